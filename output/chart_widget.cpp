@@ -6,6 +6,8 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 
 #include <algorithm>
 
@@ -104,6 +106,12 @@ void ChartWidget::Setup(const QString& title, std::string_view verticalPattern)
     QPixmap marker(MarkerSize, MarkerSize);
     marker.fill(Qt::black);
     series_->setScatterStyle(QCPScatterStyle(marker));
+}
+
+void ChartWidget::Setup(int number)
+{
+    const ChartSpec& spec = RunChartSpecs.at(static_cast<std::size_t>(number - 1));
+    Setup(QString::fromUtf8(spec.title), spec.verticalPattern);
 }
 
 QString ChartWidget::Title() const
@@ -228,15 +236,59 @@ void ChartWidget::processRectZoom(QRect, QMouseEvent* event)
     replot(rpQueuedReplot);
 }
 
-QByteArray ChartWidget::BitmapBytes()
+QByteArray ChartWidget::PictureBytes(PictureFormat format)
 {
     PrepareReplot();
+    if (format == PictureFormat::Svg || format == PictureFormat::Pdf) return VectorPictureBytes(format);
     const QImage picture = toPixmap(width(), height()).toImage().convertToFormat(QImage::Format_RGB32);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "bmp");
+    QImageWriter writer(&buffer, format == PictureFormat::Png ? "png" : "bmp");
     if (!writer.write(picture)) throw FileError("Stream write error");
+    return bytes;
+}
+
+void ChartWidget::DrawVector(QCPPainter& painter)
+{
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    toPainter(&painter, width(), height());
+}
+
+// A drawing of the chart at its size in pixels, one pixel a point. The
+// markers become vector squares of the same size and colour, so that the
+// drawing stays sharp at any scale; the window keeps its faster pictures.
+QByteArray ChartWidget::VectorPictureBytes(PictureFormat format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QCPScatterStyle screenMarker = series_->scatterStyle();
+    series_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::black, 0), QBrush(Qt::black), MarkerSize));
+    bool drawn = false;
+    if (format == PictureFormat::Svg) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(size());
+        generator.setViewBox(QRect(QPoint(0, 0), size()));
+        generator.setTitle(Title());
+        QCPPainter painter;
+        drawn = painter.begin(&generator);
+        if (drawn) DrawVector(painter);
+    } else {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QSizeF(width(), height()), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(Title());
+        writer.setCreator(QStringLiteral("nelin"));
+        QCPPainter painter;
+        drawn = painter.begin(&writer);
+        if (drawn) DrawVector(painter);
+    }
+    series_->setScatterStyle(screenMarker);
+    if (!drawn) throw FileError("Stream write error");
     return bytes;
 }
 

@@ -6,13 +6,33 @@
 // drag in any other direction undoes both.
 
 #include "output/number_pattern.h"
+#include "output/picture_format.h"
 #include "output/point_chart.h"
 
 #include <qcustomplot.h>
 
+#include <array>
 #include <vector>
 
 namespace nelin {
+
+// The four charts of a run, Chart1 ... Chart4: title and the number pattern
+// of the vertical axis labels.
+struct ChartSpec {
+    const char* title; // UTF-8
+    std::string_view verticalPattern;
+};
+inline constexpr std::array<ChartSpec, 4> RunChartSpecs{{
+    {"Uc[V] vs. čas[s]", "0.#####"},
+    {"Ic[A] vs. Uc[V]", "0.#####"},
+    {"Ic[A] vs. čas[s]", "#,##0.####"},
+    {"Id[A] vs. Ud[V]", "0.#####"},
+}};
+
+// The size of each chart in the window, and so of its saved picture.
+inline constexpr int SavedChartWidth = 400;
+inline constexpr int SavedChartHeight = 350;
+
 
 class ChartWidget : public QCustomPlot, public PointChart {
     Q_OBJECT
@@ -23,6 +43,8 @@ public:
     // The one setup of every chart; they differ in title and in the pattern
     // of the vertical axis labels.
     void Setup(const QString& title, std::string_view verticalPattern);
+    // The setup of chart `number` (1 ... 4) of a run.
+    void Setup(int number);
 
     void ClearPoints() override;
     void AddPoint(double x, double y) override;
@@ -34,8 +56,9 @@ public:
     bool AxesAutomatic() const { return automatic_; }
 
     // The chart drawn afresh at its size and the axis ranges in force, as a
-    // BMP file's bytes.
-    QByteArray BitmapBytes();
+    // file's bytes in the given format.
+    QByteArray PictureBytes(PictureFormat format);
+    QByteArray BitmapBytes() { return PictureBytes(PictureFormat::Bmp); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -47,6 +70,8 @@ private:
     void PrepareReplot();
     void SortPoints();
     void UndoZoom();
+    QByteArray VectorPictureBytes(PictureFormat format);
+    void DrawVector(QCPPainter& painter);
 
     QCPGraph* series_ = nullptr;
     QCPTextElement* title_ = nullptr;

@@ -1,6 +1,7 @@
 #include "output/saving.h"
 
 #include "output/chart_widget.h"
+#include "output/log_file.h"
 #include "output/memo_log.h"
 #include "platform/file_stream.h"
 
@@ -22,7 +23,7 @@ void SaveChartBitmap(ChartWidget& chart, const QString& fileName)
 
 void SaveLogFile(const MemoLog& log, const QString& fileName)
 {
-    WriteWholeFile(fileName.toStdString(), ToCodePage1250(log.WholeText().toStdString()));
+    WriteWholeFile(fileName.toStdString(), LogFileBytes(log.WholeText().toStdString()));
 }
 
 } // namespace nelin

@@ -33,10 +33,18 @@ private:
     FloatFault fault_;
 };
 
-// A file that could not be created or written.
+// A file that could not be created or written. The message is the one the
+// window shows; the detail always names the file and the system's reason,
+// for a reader who cannot see which save failed ("Stream write error" names
+// neither).
 class FileError : public Error {
 public:
-    using Error::Error;
+    explicit FileError(const std::string& message) : Error(message), detail_(message) {}
+    FileError(const std::string& message, std::string detail) : Error(message), detail_(std::move(detail)) {}
+    const std::string& Detail() const noexcept { return detail_; }
+
+private:
+    std::string detail_;
 };
 
 // The text of the default error box: the message with a full stop added,

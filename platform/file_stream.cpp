@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,9 +28,9 @@ std::string Description(int error)
     throw FileError("Cannot create file \"" + FullPath(name) + "\". " + Description(error));
 }
 
-[[noreturn]] void FailWrite()
+[[noreturn]] void FailWrite(const std::string& name, int error)
 {
-    throw FileError("Stream write error");
+    throw FileError("Stream write error", "Cannot write file \"" + FullPath(name) + "\". " + Description(error));
 }
 
 // Removes the temporary file unless the write completed.
@@ -64,7 +65,55 @@ mode_t NewFileMode(const struct stat* existing)
     return 0666 & ~mask;
 }
 
+// Writes every byte; 0, or the error number of the write that failed.
+int WriteAll(int fd, std::string_view bytes)
+{
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        if (written == 0) return ENOSPC;
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
 } // namespace
+
+void WriteStandardOutput(std::string_view bytes)
+{
+    if (const int error = WriteAll(STDOUT_FILENO, bytes)) {
+        throw FileError("Stream write error", "Cannot write to standard output. " + Description(error));
+    }
+}
+
+std::string ReadWholeFile(const std::string& name)
+{
+    const bool standardInput = name == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto fail = [&name](int error) {
+        throw FileError("Cannot open file \"" + FullPath(name) + "\". " + Description(error));
+    };
+    if (fd < 0) fail(errno);
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            if (!standardInput) ::close(fd);
+            fail(error);
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (!standardInput) ::close(fd);
+    return text;
+}
 
 std::string FullPath(const std::string& name)
 {
@@ -92,18 +141,10 @@ void WriteWholeFile(const std::string& name, std::string_view bytes)
     }
     if (::fchmod(temporary.fd(), NewFileMode(exists ? &existing : nullptr)) != 0) FailCreate(name, errno);
 
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(temporary.fd(), data, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) FailWrite();
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    if (const int error = WriteAll(temporary.fd(), bytes)) FailWrite(name, error);
     const int fd = temporary.fd();
     temporary.fd() = -1;
-    if (::close(fd) != 0) FailWrite();
+    if (::close(fd) != 0) FailWrite(name, errno);
     if (::rename(temporary.path(), name.c_str()) != 0) FailCreate(name, errno);
     temporary.Keep();
 }

@@ -18,6 +18,13 @@ namespace nelin {
 //   "Stream write error" when writing fails (a full disk, a size limit).
 void WriteWholeFile(const std::string& name, std::string_view bytes);
 
+// Writes every byte to standard output. Throws FileError.
+void WriteStandardOutput(std::string_view bytes);
+
+// The whole content of a file, or of standard input for "-". Throws
+// FileError "Cannot open file "<full path>". <reason>".
+std::string ReadWholeFile(const std::string& name);
+
 // The current working directory joined with a relative name; the name
 // itself when it is absolute or the directory cannot be told.
 std::string FullPath(const std::string& name);

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the Debian package from the default build, checks the menu entry and
 # the AppStream metadata, installs the package on this machine, starts the
-# installed program in an X server of its own and waits for its window, then
-# removes the package again. Run after the README's build command, as root or
+# installed program in an X server of its own and waits for its window, runs
+# the installed nelin-batch without it, then removes the package again. Run after the README's build command, as root or
 # with sudo.
 set -eu
 cd "$(dirname "$0")/.."
@@ -36,4 +36,10 @@ if ! timeout 20 xdotool search --sync --onlyvisible --name '^Nelineárny elektri
     echo "check-package: the installed program showed no window" >&2
     exit 1
 fi
-echo "check-package: $package installs, and the installed nelin shows its window"
+# The command-line program and its manual page came with it; it draws its
+# pictures without the X server.
+(cd "$work" && env -u DISPLAY /usr/bin/nelin-batch --steps 20 --csv run.csv --charts run- --format svg)
+[ "$(wc -l < "$work/run.csv")" -eq 22 ] || { echo "check-package: nelin-batch wrote no CSV" >&2; exit 1; }
+[ -s "$work/run-graf4.svg" ] || { echo "check-package: nelin-batch drew no picture" >&2; exit 1; }
+[ -f /usr/share/man/man1/nelin-batch.1.gz ] || { echo "check-package: no manual page" >&2; exit 1; }
+echo "check-package: $package installs, the installed nelin shows its window and nelin-batch runs"

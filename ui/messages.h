@@ -3,13 +3,13 @@
 // through this interface, so that tests can record the messages instead of
 // opening a modal box.
 
+#include "model/parameters.h"
+
 #include <QString>
 
 class QWidget;
 
 namespace nelin {
-
-inline constexpr char RangeMessage[] = "Hodnota parametra je mimo rozsah!";
 
 class MessageBoxes {
 public:

@@ -123,10 +123,7 @@ void TForm1::ApplyLayoutFonts()
 
 void TForm1::SetupCharts()
 {
-    ui_->Chart1->Setup(QStringLiteral("Uc[V] vs. čas[s]"), "0.#####");
-    ui_->Chart2->Setup(QStringLiteral("Ic[A] vs. Uc[V]"), "0.#####");
-    ui_->Chart3->Setup(QStringLiteral("Ic[A] vs. čas[s]"), "#,##0.####");
-    ui_->Chart4->Setup(QStringLiteral("Id[A] vs. Ud[V]"), "0.#####");
+    for (int i = 1; i <= 4; ++i) Chart(i).Setup(i);
 }
 
 void TForm1::ConnectHandlers()

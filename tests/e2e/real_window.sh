@@ -5,21 +5,22 @@
 # clipboard (Ctrl+C in a message box copies its text) and closed with Enter.
 # Results are read back from the files that "Ulož" writes.
 #
-#   tests/e2e/real_window.sh NELIN CORE_LOG ARTEFACT_DIR
+#   tests/e2e/real_window.sh NELIN NELIN_BATCH ARTEFACT_DIR
 #
-# NELIN is the program, CORE_LOG the tool that prints the core's log for the
-# same parameters; the screenshot of a full run is left in ARTEFACT_DIR.
-# Needs Xvfb, xdotool, xclip, ImageMagick's import and iconv. Ends with the
+# NELIN is the program, NELIN_BATCH the command-line program that computes
+# the log of the same run; the screenshot of a full run is left in
+# ARTEFACT_DIR.
+# Needs Xvfb, xdotool, xclip and ImageMagick's import. Ends with the
 # line "N passed, N failed" and fails when a case failed or no X server could
 # be started.
 set -u
 
 NELIN=$(realpath "$1")
-CORE_LOG=$(realpath "$2")
+BATCH=$(realpath "$2")
 ARTEFACTS=$(realpath -m "$3")
 mkdir -p "$ARTEFACTS"
 
-for tool in Xvfb xdotool xclip import iconv cmp; do
+for tool in Xvfb xdotool xclip import cmp; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "real-window tests: $tool is missing, no X server can be driven" >&2
         echo "0 passed, 1 failed"
@@ -164,8 +165,19 @@ bmp() { ls "$RUN_DIR/$1"/*graf"$2".bmp; }
 # The saved log of folder $1.
 saved_log() { cat "$RUN_DIR/$1"/*.txt; }
 
-# The core's log for the same parameters, in code page 1250.
-core_log() { "$CORE_LOG" "$@" | iconv -f UTF-8 -t CP1250; }
+# The log of the same run from nelin-batch:
+#   batch_run full|step:N diode|nodiode COUNT STEP UO R L C UC [OPTION ...]
+# "full" is one "Vykresli", "step:N" N presses of "Krokuj". Without an
+# option the log comes as UTF-8 text, with "--log -" as "Ulož" saves it.
+batch_run() {
+    local mode=$1 diode=$2
+    local args=(--steps "$3" --step "$4" --uo "$5" --r "$6" --l "$7" --c "$8" --uc "$9")
+    shift 9
+    [ "$diode" = diode ] && args+=(--diode)
+    [ "$mode" = full ] || args+=(--stepping "${mode#step:}")
+    "$BATCH" "${args[@]}" "$@"
+}
+core_log() { batch_run "$@" --log -; }
 
 DEFAULTS=(500 0.0001 0.12 1000 0.01 0.0001 0.1)
 
@@ -221,13 +233,13 @@ WalkByEnter() {
     click Krokuj
     keys Return Return Return
     local expected
-    expected=$("$CORE_LOG" step:4 nodiode "${DEFAULTS[@]}" | tr -d '\r')
+    expected=$(batch_run step:4 nodiode "${DEFAULTS[@]}")
     [ "$(log_text)" = "$expected" ] || fail "four presses did not show samples 1 to 4"
     # Typing in a field starts the walk over.
     set_field count 3
     click Krokuj
     keys Return Return Return
-    expected=$("$CORE_LOG" step:4 nodiode 3 0.0001 0.12 1000 0.01 0.0001 0.1 | tr -d '\r')
+    expected=$(batch_run step:4 nodiode 3 0.0001 0.12 1000 0.01 0.0001 0.1)
     [ "$(log_text)" = "$expected" ] || fail "a walk of 3 did not start over after its last sample"
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A log and charts that keep what the runs write, for tests without a window.
 
-#include "output/output_log.h"
+#include "output/line_log.h"
 #include "output/point_chart.h"
 
 #include <algorithm>
@@ -11,11 +11,7 @@
 
 namespace nelin::testing_support {
 
-struct VectorLog : OutputLog {
-    std::vector<std::string> lines;
-    void ClearLog() override { lines.clear(); }
-    void AppendLogLine(std::string_view line) override { lines.emplace_back(line); }
-};
+using VectorLog = LineLog;
 
 // Keeps the points in the order rule of a chart: ascending x, equal x in
 // the order of addition.

@@ -1,0 +1,76 @@
+#pragma once
+// One run of the simulator without the window: the field texts and the
+// diode box in, the log, the samples and the outcome out, computed by the
+// same runs the window's buttons call.
+
+#include "model/parameters.h"
+#include "output/line_log.h"
+#include "platform/errors.h"
+#include "ui/parameter_fields.h"
+#include "ui/runs.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nelin {
+
+struct BatchRun {
+    ParameterFieldTexts fields = DefaultFieldTexts();
+    bool diode = false;
+    std::int32_t stepping = 0; // presses of "Krokuj"; 0: one press of "Vykresli"
+};
+
+enum class BatchOutcome {
+    Ok,
+    Range,      // a value out of range; nothing was run
+    Conversion, // a field text that is no number; nothing was run
+    Fault,      // a floating-point fault; what came before it stands
+};
+
+struct BatchResult {
+    BatchOutcome outcome = BatchOutcome::Ok;
+    std::string message; // as the window's box shows it; empty when Ok
+    LineLog log;
+    // The samples 0 ... lastSample of what the run showed, completed as a
+    // full run completes them; lastSample is -1 when there is none.
+    SampleBuffers samples;
+    std::int32_t lastSample = -1;
+};
+
+// The outcome's name in a summary: "ok", "range", "conversion", "fault".
+const char* OutcomeName(BatchOutcome outcome);
+
+// Runs as the window would after starting, with the fields holding the
+// texts and the box ticked as given: one "Vykresli", or `stepping` presses
+// of "Krokuj". The points go into `charts`; the first fault ends the run.
+BatchResult RunBatch(const BatchRun& run, const RunCharts& charts);
+
+// A command line or a table that cannot be obeyed; the message says why.
+class UsageError : public Error {
+public:
+    using Error::Error;
+};
+
+// One row of a table of runs: the run, or why the row cannot be run.
+struct TableRow {
+    std::size_t number = 0; // 1 for the first row after the header
+    BatchRun run;
+    std::string error; // empty when the row can be run
+};
+
+// Reads a table of runs: a header row naming the columns (steps, step, uo,
+// r, l, c, uc, diode, in any order and case), then one run a row. A missing
+// column or an empty cell takes the value of `base`; blank lines are
+// skipped. Throws UsageError for a header that names an unknown column or
+// one column twice, or for a table that is no CSV.
+std::vector<TableRow> ReadRunTable(std::string_view csv, const BatchRun& base);
+
+// Charts that keep nothing, for runs whose pictures nobody asked for.
+struct DiscardingChart : PointChart {
+    void ClearPoints() override {}
+    void AddPoint(double, double) override {}
+};
+
+} // namespace nelin

@@ -1,0 +1,38 @@
+#pragma once
+// The command line of nelin-batch, read with QCommandLineParser.
+
+#include "batch/batch_run.h"
+#include "output/picture_format.h"
+#include "platform/errors.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+namespace nelin {
+
+// What the command line asks for: one run with its outputs, or a table of
+// runs into a folder.
+struct BatchOptions {
+    BatchRun run;
+    std::optional<std::string> log;    // the saved log's bytes; "-": standard output
+    std::optional<std::string> csv;    // the samples as CSV; "-": standard output
+    std::optional<std::string> charts; // prefix of the four pictures
+    PictureFormat format = PictureFormat::Png;
+    std::string extension = "png";
+    std::optional<std::string> table; // a CSV of runs; "-": standard input
+    std::string out;                  // the folder of a table's files
+    bool tableLog = true, tableCsv = true, tableCharts = false;
+};
+
+struct ParsedCommandLine {
+    enum class Action { Run, Help, Version } action = Action::Run;
+    QString text; // the help or version text to print
+    BatchOptions options;
+};
+
+// Throws UsageError, or ConversionError for a --stepping that is no count.
+ParsedCommandLine ParseCommandLine(const QStringList& arguments);
+
+} // namespace nelin

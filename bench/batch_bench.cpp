@@ -1,0 +1,91 @@
+// Times nelin-batch as a script calls it, whole processes from start to
+// exit, and prints the medians:
+//   - one 1000-step run with the diode writing the log and the CSV to files;
+//   - the same run writing the four PNG pictures;
+//   - a table of 10,000 runs with a log and a CSV each.
+//
+//   batch_bench [RUNS]   (default 101 single runs, 3 tables)
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+double RunMs(std::vector<std::string> arguments, const std::string& folder)
+{
+    arguments.insert(arguments.begin(), NELIN_BATCH);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror("posix_spawn");
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "nelin-batch failed\n");
+        std::exit(1);
+    }
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Report(const char* what, const std::vector<std::string>& arguments, const std::string& folder, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) times.push_back(RunMs(arguments, folder));
+    std::printf("%-58s median %9.2f ms   min %9.2f ms   (%d runs)\n", what, Median(times),
+                *std::min_element(times.begin(), times.end()), runs);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 101;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("batch_bench." + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+
+    Report("one run, 1000 steps, diode, log + CSV to files",
+           {"--diode", "--steps", "1000", "--log", "run.txt", "--csv", "run.csv"}, folder, runs);
+    Report("one run, 1000 steps, diode, four PNG pictures",
+           {"--diode", "--steps", "1000", "--charts", "run-"}, folder, std::max(runs / 4, 1));
+
+    // 10,000 rows: the step count, R and the diode vary, a few rows fault.
+    {
+        std::ofstream table(folder / "runs.csv");
+        table << "steps,r,diode,uo\n";
+        for (int i = 0; i < 10000; ++i) {
+            table << 500 + i % 501 << ',' << 100 + i % 1000 << ',' << i % 2 << ',' << 0.1 + (i % 7) * 0.01 << '\n';
+        }
+    }
+    Report("table of 10,000 runs, log + CSV each",
+           {"--table", "runs.csv", "--out", "table", "--outputs", "log,csv"}, folder, std::max(runs / 33, 1));
+
+    std::filesystem::remove_all(folder);
+    return 0;
+}

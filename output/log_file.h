@@ -1,0 +1,15 @@
+#pragma once
+// The bytes of a saved log: its text in code page 1250 with every line break
+// written as CR LF.
+
+#include <string>
+#include <string_view>
+
+namespace nelin {
+
+// `utf8` is the log's text; each of its line breaks ("\n", "\r\n", a lone
+// "\r", U+2028 and U+2029) becomes CR LF and nothing is added or dropped.
+// A character the code page lacks becomes "?".
+std::string LogFileBytes(std::string_view utf8);
+
+} // namespace nelin

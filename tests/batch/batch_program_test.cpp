@@ -1,0 +1,354 @@
+// nelin-batch as a script runs it: its log against the window's saved log,
+// its CSV against the core's buffers, its messages, exit statuses, tables
+// and pictures.
+#include "batch/batch_run.h"
+#include "output/csv_text.h"
+#include "output/log_file.h"
+#include "tests/support/fakes.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/recorded_messages.h"
+#include "tests/support/row_name.h"
+#include "ui/parameter_fields.h"
+#include "ui/tform1.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace nelin {
+namespace {
+
+struct Finished {
+    int status = -1;
+    QByteArray out, err;
+};
+
+// Runs nelin-batch in `folder` with the arguments, feeding it `input`.
+Finished RunBatchProgram(const QStringList& arguments, const QString& folder = QDir::currentPath(),
+                         const QByteArray& input = {})
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(NELIN_BATCH), arguments);
+    EXPECT_TRUE(process.waitForStarted());
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray Read(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A run as the user sets it up in the window and as the command line says it.
+struct RunRow {
+    const char* name;
+    std::vector<std::pair<std::string_view, const char*>> fields; // option, text
+    bool diode;
+    int stepping; // 0: "Vykresli"
+    int status;   // of nelin-batch
+};
+
+QStringList Arguments(const RunRow& row)
+{
+    QStringList arguments;
+    for (const auto& [option, text] : row.fields) {
+        arguments << QStringLiteral("--") + QString::fromUtf8(option.data(), static_cast<qsizetype>(option.size()))
+                  << QString::fromUtf8(text);
+    }
+    if (row.diode) arguments << QStringLiteral("--diode");
+    if (row.stepping > 0) arguments << QStringLiteral("--stepping") << QString::number(row.stepping);
+    return arguments;
+}
+
+const std::vector<RunRow>& Runs()
+{
+    static const std::vector<RunRow> runs{
+        {"Defaults", {}, false, 0, 0},
+        {"Diode", {}, true, 0, 0},
+        {"DiodeThousandSteps", {{"steps", "1000"}}, true, 0, 0},
+        {"ZeroSteps", {{"steps", "0"}}, false, 0, 0},
+        {"LimitedStep", {{"step", "0.00010001"}, {"steps", "50"}}, true, 0, 0},
+        {"NegativeStep", {{"step", "-0.0001"}, {"steps", "200"}}, true, 0, 0},
+        {"OtherCircuit", {{"uo", "0.3"}, {"r", "200"}, {"l", "0.05"}, {"c", "0.00002"}, {"uc", "0.05"}}, true, 0, 0},
+        {"OverflowFault", {{"uo", "-2.5"}, {"r", "20"}, {"l", "0.5"}, {"c", "0.00002"}, {"uc", "-1"}}, true, 0, 1},
+        {"FaultKeepsTheHeader", {{"r", "0"}}, false, 0, 1},
+        {"Stepping", {}, false, 3, 0},
+        {"SteppingWithDiodePastTheEnd", {{"steps", "4"}}, true, 7, 0},
+        {"FaultWhileStepping", {{"l", "0"}}, false, 2, 1},
+    };
+    return runs;
+}
+
+void PrintTo(const RunRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class BatchLog : public testing::TestWithParam<RunRow> {};
+
+// The log of --log is byte for byte the file "Ulož" writes after the same
+// run in the window.
+TEST_P(BatchLog, IsTheWindowsSavedLog)
+{
+    const RunRow& row = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    testing_support::RecordedMessages messages;
+    {
+        TForm1 form(messages);
+        for (const auto& [option, text] : row.fields) {
+            const auto field = std::find_if(ParameterFields.begin(), ParameterFields.end(),
+                                            [option = option](const ParameterField& f) { return f.option == option; });
+            ASSERT_NE(field, ParameterFields.end());
+            form.findChild<QLineEdit*>(QString::fromUtf8(field->edit.data(), static_cast<qsizetype>(field->edit.size())))
+                ->setText(QString::fromUtf8(text));
+        }
+        form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(row.diode);
+        if (row.stepping == 0) form.Button1Click();
+        for (int i = 0; i < row.stepping; ++i) form.Button3Click();
+        // Every press of a faulting walk faults again in the window; the
+        // command line stops at the first, with the same log.
+        EXPECT_EQ(messages.errors.size(), row.status == 1 ? std::max(row.stepping, 1) : 0);
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        form.SetClock([] { return QDateTime(QDate(2009, 5, 7), QTime(9, 5, 3)); });
+        form.Button2Click();
+        QDir::setCurrent(previous);
+    }
+    const QByteArray saved = Read(folder.filePath(QStringLiteral("090507_090503.txt")));
+    ASSERT_FALSE(saved.isEmpty());
+
+    const Finished batch = RunBatchProgram(Arguments(row) << QStringLiteral("--log") << QStringLiteral("-"));
+    EXPECT_EQ(batch.status, row.status) << batch.err.constData();
+    EXPECT_EQ(batch.out, saved);
+    // Without an output option the same log comes as UTF-8 with plain line ends.
+    const Finished plain = RunBatchProgram(Arguments(row));
+    EXPECT_FALSE(plain.out.contains('\r'));
+    EXPECT_EQ(LogFileBytes(plain.out.toStdString()), saved.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BatchLog, testing::ValuesIn(Runs()), testing_support::RowName{});
+
+class BatchCsv : public testing::TestWithParam<RunRow> {};
+
+// The CSV holds the samples the run showed, and sample 0, as the core
+// computed them: compared bit for bit with a full run of the same fields.
+TEST_P(BatchCsv, ReadsBackAsTheCoresSamples)
+{
+    const RunRow& row = GetParam();
+    const Finished batch = RunBatchProgram(Arguments(row) << QStringLiteral("--csv") << QStringLiteral("-"));
+    EXPECT_EQ(batch.status, row.status);
+    const std::vector<std::vector<std::string>> rows = ParseCsv(batch.out.toStdString());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), (std::vector<std::string>{"i", "t_s", "Uc_V", "Ic_A", "Ud_V", "Id_A"}));
+
+    RunState state;
+    state.Parameters = DefaultParameters();
+    state.Parameters.DiodeMode = row.diode ? 2 : 1;
+    ParameterFieldTexts texts = DefaultFieldTexts();
+    for (const auto& [option, text] : row.fields) {
+        for (const ParameterField& field : ParameterFields) {
+            if (field.option == option) texts.*field.text = text;
+        }
+    }
+    testing_support::VectorLog log;
+    testing_support::VectorChart chart;
+    std::size_t expectedRows = 0;
+    try {
+        ReadParameterFields(texts, state.Parameters);
+        RunFull(state, row.diode, log, {&chart, &chart, &chart, &chart});
+        const std::int32_t count = state.Parameters.StepCount;
+        const std::int32_t shown = row.stepping == 0 ? count : (row.stepping - 1) % count + 1;
+        expectedRows = static_cast<std::size_t>(std::max(shown, 0)) + 1;
+    } catch (const Error&) {
+        expectedRows = 0; // the run faults before any sample
+    }
+    ASSERT_EQ(rows.size(), expectedRows + 1);
+    const SampleBuffers& s = state.Samples;
+    for (std::size_t i = 0; i < expectedRows; ++i) {
+        const std::vector<std::string>& cells = rows[i + 1];
+        ASSERT_EQ(cells.size(), 6u);
+        EXPECT_EQ(cells[0], std::to_string(i));
+        const double expected[] = {s.TimeSamples[i], s.UcSamples[i], s.IcSamples[i], s.UdSamples[i], s.IdSamples[i]};
+        for (std::size_t c = 0; c < 5; ++c) {
+            const double read = std::strtod(cells[c + 1].c_str(), nullptr);
+            EXPECT_EQ(std::memcmp(&read, &expected[c], sizeof read), 0) << "sample " << i << " column " << c;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BatchCsv, testing::ValuesIn(Runs()), testing_support::RowName{});
+
+struct ErrorRow {
+    const char* name;
+    QStringList arguments;
+    int status;
+    const char* message; // the start of standard error
+};
+
+void PrintTo(const ErrorRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class BatchErrors : public testing::TestWithParam<ErrorRow> {};
+
+TEST_P(BatchErrors, GiveTheMessageAndStatus)
+{
+    const ErrorRow& row = GetParam();
+    const Finished batch = RunBatchProgram(row.arguments);
+    EXPECT_EQ(batch.status, row.status);
+    EXPECT_TRUE(batch.err.startsWith(QByteArray("nelin-batch: ") + row.message)) << batch.err.constData();
+    EXPECT_TRUE(batch.err.endsWith('\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BatchErrors, testing::Values(
+    ErrorRow{"DecimalConversion", {"--uo", "abc"}, 2, "'abc' is not a valid floating point value.\n"},
+    ErrorRow{"IntegerConversion", {"--steps", "1.5"}, 2, "'1.5' is not a valid integer value.\n"},
+    ErrorRow{"Range", {"--steps", "1001"}, 2, "Hodnota parametra je mimo rozsah!\n"},
+    ErrorRow{"DivisionByZero", {"--c", "0"}, 1, "Floating point division by zero.\n"},
+    ErrorRow{"OverflowWhileReading", {"--uo", "1e400"}, 1, "Floating point overflow.\n"},
+    ErrorRow{"UnknownOption", {"--voltage", "1"}, 2, "Unknown option 'voltage'."},
+    ErrorRow{"Positional", {"run"}, 2, "neočakávaný argument „run“"},
+    ErrorRow{"SteppingNotACount", {"--stepping", "two"}, 2, "'two' is not a valid integer value.\n"},
+    ErrorRow{"SteppingZero", {"--stepping", "0"}, 2, "--stepping potrebuje počet aspoň 1"},
+    ErrorRow{"UnknownFormat", {"--charts", "x", "--format", "gif"}, 2, "neznámy formát obrázkov „gif“"},
+    ErrorRow{"TableWithoutFolder", {"--table", "-"}, 2, "--table potrebuje --out"},
+    ErrorRow{"TableWithFileOutputs", {"--table", "-", "--out", "x", "--csv", "a.csv"}, 2,
+             "pri --table sa súbory behov volia voľbou --outputs"},
+    ErrorRow{"FolderWithoutTable", {"--out", "x"}, 2, "--out a --outputs patria k --table"},
+    ErrorRow{"MissingTable", {"--table", "/nonexistent/runs.csv", "--out", "x"}, 2,
+             "Cannot open file \"/nonexistent/runs.csv\". No such file or directory"},
+    ErrorRow{"CannotCreate", {"--log", "/nonexistent/log.txt"}, 3,
+             "Cannot create file \"/nonexistent/log.txt\". No such file or directory"}
+), testing_support::RowName{});
+
+TEST(BatchProgram, AWriteErrorNamesTheFileAndItsReason)
+{
+    QTemporaryDir folder;
+    Finished batch;
+    {
+        testing_support::FileSizeLimit limit(1000);
+        batch = RunBatchProgram({"--csv", "samples.csv"}, folder.path());
+    }
+    EXPECT_EQ(batch.status, 3);
+    EXPECT_EQ(batch.err, "nelin-batch: Cannot write file \"" + QDir(folder.path()).canonicalPath().toUtf8() +
+                             "/samples.csv\". File too large\n");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList()); // nothing half written
+}
+
+TEST(BatchProgram, HelpAndVersion)
+{
+    const Finished help = RunBatchProgram({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const ParameterField& field : ParameterFields) {
+        EXPECT_TRUE(help.out.contains("\n  --" + QByteArray(field.option.data(), static_cast<qsizetype>(field.option.size())) + " <text>"));
+    }
+    const Finished version = RunBatchProgram({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "nelin-batch " NELIN_VERSION "\n");
+}
+
+TEST(BatchProgram, ATableWithBadRowsRunsTheOthersAndSaysSo)
+{
+    QTemporaryDir folder;
+    const QByteArray table = "steps,r,diode,uo\r\n"
+                             "10,1000,0,\r\n"    // 1 ok
+                             "10,abc,1,\r\n"     // 2 conversion
+                             "5000,,,\r\n"       // 3 range
+                             "10,0,,\r\n"        // 4 fault
+                             "10,,1,0.5\r\n"     // 5 ok, with the diode
+                             "10,,1\r\n";        // 6 too few cells
+    const Finished batch = RunBatchProgram({"--table", "-", "--out", "runs", "--outputs", "log,csv"}, folder.path(), table);
+    EXPECT_EQ(batch.status, 2);
+    EXPECT_EQ(batch.err, QByteArray("nelin-batch: riadok 2: 'abc' is not a valid floating point value.\n"
+                                    "nelin-batch: riadok 3: Hodnota parametra je mimo rozsah!\n"
+                                    "nelin-batch: riadok 4: Floating point division by zero.\n"
+                                    "nelin-batch: riadok 6: riadok má 3 polí, hlavička 4\n"));
+    const QDir runs(folder.filePath(QStringLiteral("runs")));
+    EXPECT_EQ(runs.entryList(QDir::Files, QDir::Name),
+              QStringList({"1.csv", "1.txt", "4.csv", "4.txt", "5.csv", "5.txt", "summary.csv"}));
+
+    const auto summary = ParseCsv(Read(runs.filePath(QStringLiteral("summary.csv"))).toStdString());
+    ASSERT_EQ(summary.size(), 7u);
+    EXPECT_EQ(summary[0], (std::vector<std::string>{"row", "outcome", "message", "Uc_V", "Ic_A"}));
+    const char* outcomes[] = {"ok", "conversion", "range", "fault", "ok", "conversion"};
+    for (std::size_t r = 1; r <= 6; ++r) {
+        ASSERT_EQ(summary[r].size(), 5u);
+        EXPECT_EQ(summary[r][0], std::to_string(r));
+        EXPECT_EQ(summary[r][1], outcomes[r - 1]);
+    }
+    EXPECT_EQ(summary[2][2], "'abc' is not a valid floating point value.");
+    EXPECT_EQ(summary[4][2], "Floating point division by zero.");
+    // Uc and Ic of the last sample are those of the run's own CSV.
+    const QStringList sameRuns[] = {{"--steps", "10"}, {"--steps", "10", "--diode", "--uo", "0.5"}};
+    for (const int r : {1, 5}) {
+        const auto samples = ParseCsv(Read(runs.filePath(QStringLiteral("%1.csv").arg(r))).toStdString());
+        ASSERT_EQ(samples.size(), 12u);
+        EXPECT_EQ(summary[static_cast<std::size_t>(r)][3], samples.back()[2]);
+        EXPECT_EQ(summary[static_cast<std::size_t>(r)][4], samples.back()[3]);
+        EXPECT_EQ(Read(runs.filePath(QStringLiteral("%1.txt").arg(r))),
+                  RunBatchProgram(QStringList(sameRuns[r == 5]) << "--log" << "-").out);
+    }
+    for (const int r : {2, 3, 6}) EXPECT_EQ(summary[static_cast<std::size_t>(r)][3], "");
+}
+
+class BatchPictures : public testing::TestWithParam<const char*> {};
+
+TEST_P(BatchPictures, AreWrittenInTheFormat)
+{
+    QTemporaryDir folder;
+    const QString format = QString::fromLatin1(GetParam());
+    const Finished batch = RunBatchProgram({"--diode", "--charts", "run-", "--format", format}, folder.path());
+    EXPECT_EQ(batch.status, 0) << batch.err.constData();
+    EXPECT_TRUE(batch.err.isEmpty()) << batch.err.constData();
+    for (int i = 1; i <= 4; ++i) {
+        const QByteArray bytes = Read(folder.filePath(QStringLiteral("run-graf%1.%2").arg(i).arg(format)));
+        ASSERT_FALSE(bytes.isEmpty()) << i;
+        if (format == QLatin1String("pdf")) {
+            EXPECT_TRUE(bytes.startsWith("%PDF-"));
+        } else if (format == QLatin1String("svg")) {
+            QXmlStreamReader svg(bytes);
+            ASSERT_TRUE(svg.readNextStartElement());
+            EXPECT_EQ(svg.name(), QLatin1String("svg"));
+            EXPECT_EQ(svg.attributes().value(QLatin1String("viewBox")), QLatin1String("0 0 400 350"));
+            while (!svg.atEnd()) svg.readNext();
+            EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+        } else {
+            const QImage image = QImage::fromData(bytes, GetParam());
+            EXPECT_EQ(image.size(), QSize(400, 350));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, BatchPictures, testing::Values("png", "bmp", "svg", "pdf"));
+
+TEST(BatchProgram, ThePngIsTheWindowsBitmap)
+{
+    QTemporaryDir folder;
+    RunBatchProgram({"--diode", "--charts", "png-"}, folder.path());
+    RunBatchProgram({"--diode", "--charts", "bmp-", "--format", "bmp"}, folder.path());
+    for (int i = 1; i <= 4; ++i) {
+        const QImage png(folder.filePath(QStringLiteral("png-graf%1.png").arg(i)));
+        const QImage bmp(folder.filePath(QStringLiteral("bmp-graf%1.bmp").arg(i)));
+        EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), bmp.convertToFormat(QImage::Format_RGB32)) << i;
+    }
+}
+
+} // namespace
+} // namespace nelin

@@ -1,0 +1,127 @@
+#include "batch/batch_run.h"
+
+#include "tests/support/fakes.h"
+#include "tests/support/row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace nelin {
+namespace {
+
+const RunCharts& NoCharts()
+{
+    static DiscardingChart none;
+    static const RunCharts charts{&none, &none, &none, &none};
+    return charts;
+}
+
+BatchRun With(std::string ParameterFieldTexts::*field, std::string text, std::int32_t stepping = 0)
+{
+    BatchRun run;
+    run.fields.*field = std::move(text);
+    run.stepping = stepping;
+    return run;
+}
+
+struct OutcomeRow {
+    const char* name;
+    BatchRun run;
+    BatchOutcome outcome;
+    const char* message;
+    std::size_t logLines;
+    std::int32_t lastSample;
+};
+
+class BatchOutcomes : public testing::TestWithParam<OutcomeRow> {};
+
+TEST_P(BatchOutcomes, EndAsTheWindowWould)
+{
+    const OutcomeRow& row = GetParam();
+    const BatchResult result = RunBatch(row.run, NoCharts());
+    EXPECT_EQ(result.outcome, row.outcome);
+    EXPECT_EQ(result.message, row.message);
+    EXPECT_EQ(result.log.lines.size(), row.logLines);
+    EXPECT_EQ(result.lastSample, row.lastSample);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BatchOutcomes, testing::Values(
+    OutcomeRow{"Defaults", BatchRun{}, BatchOutcome::Ok, "", 510, 500},
+    OutcomeRow{"ZeroSteps", With(&ParameterFieldTexts::StepCount, "0"), BatchOutcome::Ok, "", 10, 0},
+    OutcomeRow{"NegativeSteps", With(&ParameterFieldTexts::StepCount, "-3"), BatchOutcome::Ok, "", 10, 0},
+    OutcomeRow{"Stepping", With(&ParameterFieldTexts::StepCount, "5", 3), BatchOutcome::Ok, "", 13, 3},
+    OutcomeRow{"SteppingStartsOverPastTheEnd", With(&ParameterFieldTexts::StepCount, "3", 5), BatchOutcome::Ok, "", 12, 2},
+    OutcomeRow{"Range", With(&ParameterFieldTexts::StepCount, "1001"), BatchOutcome::Range,
+               "Hodnota parametra je mimo rozsah!", 0, -1},
+    OutcomeRow{"Conversion", With(&ParameterFieldTexts::Uo, "abc"), BatchOutcome::Conversion,
+               "'abc' is not a valid floating point value.", 0, -1},
+    OutcomeRow{"FaultKeepsTheHeader", With(&ParameterFieldTexts::R, "0"), BatchOutcome::Fault,
+               "Floating point division by zero.", 9, -1},
+    OutcomeRow{"FaultWhileStepping", With(&ParameterFieldTexts::L, "0", 2), BatchOutcome::Fault,
+               "Floating point division by zero.", 10, -1}
+), testing_support::RowName{});
+
+TEST(BatchRun, SamplesOfAWalkAreThoseOfAFullRun)
+{
+    BatchRun walk;
+    walk.diode = true;
+    walk.stepping = 7;
+    const BatchResult stepped = RunBatch(walk, NoCharts());
+    walk.stepping = 0;
+    const BatchResult full = RunBatch(walk, NoCharts());
+    ASSERT_EQ(stepped.lastSample, 7);
+    for (std::size_t i = 0; i <= 7; ++i) {
+        EXPECT_EQ(stepped.samples.TimeSamples[i], full.samples.TimeSamples[i]) << i;
+        EXPECT_EQ(stepped.samples.UcSamples[i], full.samples.UcSamples[i]) << i;
+        EXPECT_EQ(stepped.samples.IcSamples[i], full.samples.IcSamples[i]) << i;
+        EXPECT_EQ(stepped.samples.UdSamples[i], full.samples.UdSamples[i]) << i;
+        EXPECT_EQ(stepped.samples.IdSamples[i], full.samples.IdSamples[i]) << i;
+    }
+}
+
+TEST(BatchRun, PointsGoIntoTheChartsHandedIn)
+{
+    testing_support::VectorChart chart[4];
+    const BatchResult result = RunBatch(With(&ParameterFieldTexts::StepCount, "20"), {&chart[0], &chart[1], &chart[2], &chart[3]});
+    for (const auto& c : chart) EXPECT_EQ(c.points.size(), 20u);
+    EXPECT_EQ(chart[0].points.back().second, result.samples.UcSamples[20]);
+}
+
+TEST(RunTable, ReadsColumnsInAnyOrderWithDefaults)
+{
+    BatchRun base;
+    base.stepping = 4;
+    const std::vector<TableRow> rows = ReadRunTable(
+        " Diode ,UC,steps\r\n1,0.5,\r\n\r\nfalse,,20\r\nnie,1,2,3\r\náno,,x\r\nmaybe,,\r\n", base);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].number, 1u);
+    EXPECT_TRUE(rows[0].run.diode);
+    EXPECT_EQ(rows[0].run.fields.Uc0, "0.5");
+    EXPECT_EQ(rows[0].run.fields.StepCount, "500"); // an empty cell keeps the default
+    EXPECT_EQ(rows[0].run.fields.R, "1000");        // so does a missing column
+    EXPECT_EQ(rows[0].run.stepping, 4);
+    EXPECT_EQ(rows[1].number, 2u); // the blank line is no row
+    EXPECT_FALSE(rows[1].run.diode);
+    EXPECT_EQ(rows[1].run.fields.StepCount, "20");
+    EXPECT_EQ(rows[2].error, "riadok má 4 polí, hlavička 3");
+    EXPECT_TRUE(rows[3].error.empty()); // "x" is the field's text; the run will not convert it
+    EXPECT_EQ(rows[3].run.fields.StepCount, "x");
+    EXPECT_EQ(rows[4].error, "'maybe' is not a valid boolean value");
+    for (const ParameterField& field : ParameterFields) {
+        const std::string header = std::string(field.option) + "\nvalue-of-" + std::string(field.option) + "\n";
+        EXPECT_EQ(ReadRunTable(header, base).at(0).run.fields.*field.text, "value-of-" + std::string(field.option));
+    }
+}
+
+TEST(RunTable, RejectsABadHeader)
+{
+    for (const char* table : {"steps,voltage\n1,2\n", "steps,uo,STEPS\n", "steps\n\"open\n"}) {
+        EXPECT_THROW(ReadRunTable(table, BatchRun{}), UsageError) << table;
+    }
+    EXPECT_TRUE(ReadRunTable("", BatchRun{}).empty());
+    EXPECT_TRUE(ReadRunTable("steps,uo\n", BatchRun{}).empty());
+}
+
+} // namespace
+} // namespace nelin

@@ -1,0 +1,133 @@
+#include "output/csv_text.h"
+#include "output/log_file.h"
+#include "platform/errors.h"
+
+#include "tests/support/row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace nelin {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct ParseRow {
+    const char* name;
+    std::string_view text;
+    Rows rows;
+};
+
+class CsvParse : public testing::TestWithParam<ParseRow> {};
+
+TEST_P(CsvParse, ReadsTheRows)
+{
+    EXPECT_EQ(ParseCsv(GetParam().text), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CsvParse, testing::Values(
+    ParseRow{"Empty", "", {}},
+    ParseRow{"OneRowNoBreak", "a,b", {{"a", "b"}}},
+    ParseRow{"CrLfAndLf", "a,b\r\nc,d\ne,f\n", {{"a", "b"}, {"c", "d"}, {"e", "f"}}},
+    ParseRow{"EmptyFields", ",x,\n", {{"", "x", ""}}},
+    ParseRow{"BlankLineIsARowOfOneEmptyField", "a\n\nb\n", {{"a"}, {""}, {"b"}}},
+    ParseRow{"QuotedCommaQuoteAndBreak", "\"1,5\",\"say \"\"hi\"\"\",\"two\r\nlines\"\r\n",
+             {{"1,5", "say \"hi\"", "two\r\nlines"}}},
+    ParseRow{"QuotedEmptyLast", "x,\"\"\n", {{"x", ""}}},
+    ParseRow{"QuoteInsideAnUnquotedField", "a\"b,c\n", {{"a\"b", "c"}}}
+), testing_support::RowName{});
+
+TEST(CsvParse, MalformedQuotingNamesTheRow)
+{
+    for (const std::string_view text : {std::string_view("a\n\"open,b\n"), std::string_view("a\n\"x\"y,b\n")}) {
+        try {
+            ParseCsv(text);
+            ADD_FAILURE() << text;
+        } catch (const Error& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("row 2: ", 0), 0u) << error.what();
+        }
+    }
+}
+
+TEST(CsvField, QuotesOnlyWhatNeedsIt)
+{
+    EXPECT_EQ(CsvField("plain text"), "plain text");
+    EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
+    EXPECT_EQ(CsvField("Cannot create file \"x\". No"), "\"Cannot create file \"\"x\"\". No\"");
+    EXPECT_EQ(CsvField("two\nlines"), "\"two\nlines\"");
+    // What it writes reads back as the text.
+    const std::string tricky = "'1,5' \"quoted\"\r\nnext";
+    EXPECT_EQ(ParseCsv(CsvField(tricky) + "\r\n"), Rows{{tricky}});
+}
+
+TEST(SamplesCsv, EveryValueReadsBackBitForBit)
+{
+    SampleBuffers s;
+    const double values[] = {0.1,   -0.0, 1e-300, 5e-324, std::numeric_limits<double>::max(), 1.0 / 3.0, -2.5e-7,
+                             1e21, 123456789012345680.0};
+    const std::int32_t last = static_cast<std::int32_t>(std::size(values)) - 1;
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        s.TimeSamples[i] = values[i];
+        s.UcSamples[i] = -values[i];
+        s.IcSamples[i] = values[i] / 7;
+        s.UdSamples[i] = values[i] * 3;
+        s.IdSamples[i] = static_cast<double>(i);
+    }
+    const Rows rows = ParseCsv(SamplesCsv(s, last));
+    ASSERT_EQ(rows.size(), std::size(values) + 1);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"i", "t_s", "Uc_V", "Ic_A", "Ud_V", "Id_A"}));
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const std::vector<std::string>& row = rows[i + 1];
+        ASSERT_EQ(row.size(), 6u);
+        EXPECT_EQ(row[0], std::to_string(i));
+        const double expected[] = {s.TimeSamples[i], s.UcSamples[i], s.IcSamples[i], s.UdSamples[i], s.IdSamples[i]};
+        for (std::size_t c = 0; c < 5; ++c) {
+            const double read = std::strtod(row[c + 1].c_str(), nullptr);
+            EXPECT_EQ(std::memcmp(&read, &expected[c], sizeof read), 0) << row[c + 1];
+            EXPECT_EQ(row[c + 1].find(','), std::string::npos);
+        }
+    }
+    EXPECT_EQ(SamplesCsv(s, -1), "i,t_s,Uc_V,Ic_A,Ud_V,Id_A\r\n");
+}
+
+TEST(SamplesCsv, WritesTheShortestText)
+{
+    std::string out;
+    for (const double x : {0.1, 0.0001, 0.00030000000000000003, -0.0, 100.0}) {
+        AppendShortest(out, x);
+        out += ' ';
+    }
+    EXPECT_EQ(out, "0.1 1e-04 0.00030000000000000003 -0 100 ");
+}
+
+struct LogFileRow {
+    const char* name;
+    std::string_view text;
+    std::string_view bytes;
+};
+
+class LogFile : public testing::TestWithParam<LogFileRow> {};
+
+TEST_P(LogFile, WritesEveryLineBreakAsCrLf)
+{
+    EXPECT_EQ(LogFileBytes(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LogFile, testing::Values(
+    LogFileRow{"Empty", "", ""},
+    LogFileRow{"LineFeed", "a\nb\n", "a\r\nb\r\n"},
+    LogFileRow{"NoFinalBreakAddsNone", "a\nb", "a\r\nb"},
+    LogFileRow{"CrLfStays", "a\r\nb\r\n", "a\r\nb\r\n"},
+    LogFileRow{"LoneCarriageReturn", "a\rb", "a\r\nb"},
+    LogFileRow{"LineSeparator", "a\u2028b", "a\r\nb"},
+    LogFileRow{"ParagraphSeparator", "a\u2029b", "a\r\nb"},
+    LogFileRow{"BlankLines", "\n\n", "\r\n\r\n"},
+    LogFileRow{"CodePage1250", "čas ž\n", "\xE8" "as \x9E\r\n"},
+    LogFileRow{"MissingCharacter", "a€→b\n", "a\x80?b\r\n"}
+), testing_support::RowName{});
+
+} // namespace
+} // namespace nelin

@@ -1,0 +1,51 @@
+#pragma once
+// The seven entry fields in one table: which field holds which quantity, its
+// key filter, its label and hint, the text it starts with, and the name the
+// command line and tables of runs give it. The window, the command-line
+// program and the tests all read the fields from here.
+
+#include "model/parameters.h"
+#include "ui/key_filter.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace nelin {
+
+struct ParameterField {
+    std::string_view edit;        // the control: "Edit1" ... "Edit7"
+    std::string_view label;       // the label beside it
+    std::string_view quantity;    // what a screen reader calls it
+    std::string_view hint;        // default and range, shown on hover
+    std::string_view defaultText; // the text at start-up
+    std::string_view option;      // command-line option and table column
+    FieldFilter filter;
+    std::string ParameterFieldTexts::*text; // where its text is read into
+};
+
+inline constexpr std::array<ParameterField, 7> ParameterFields{{
+    {"Edit1", "počet krokov:", "počet krokov", "500 <1; 1000>", "500", "steps", FieldFilter::Count,
+     &ParameterFieldTexts::StepCount},
+    {"Edit2", "veľkosť kroku [s]:", "veľkosť kroku [s]", "0.0001 (0; 0.0001>", "0.0001", "step",
+     FieldFilter::SignedDecimal, &ParameterFieldTexts::StepSize},
+    {"Edit3", "Uo [V]:", "Uo [V]", "0.12 <-10; 10>", "0.12", "uo", FieldFilter::SignedDecimal,
+     &ParameterFieldTexts::Uo},
+    {"Edit4", "R [ohm]:", "R [ohm]", "1000 (0; 10000>", "1000", "r", FieldFilter::UnsignedDecimal,
+     &ParameterFieldTexts::R},
+    {"Edit5", "L [H]:", "L [H]", "0.01 (0; 1>", "0.01", "l", FieldFilter::UnsignedDecimal, &ParameterFieldTexts::L},
+    {"Edit6", "C [F]:", "C [F]", "0.0001 (0; 1>", "0.0001", "c", FieldFilter::SignedDecimal,
+     &ParameterFieldTexts::C},
+    {"Edit7", "Uc [V]:", "Uc [V]", "0.1 <-10; 10>", "0.1", "uc", FieldFilter::SignedDecimal,
+     &ParameterFieldTexts::Uc0},
+}};
+
+// The texts the fields hold at start-up.
+inline ParameterFieldTexts DefaultFieldTexts()
+{
+    ParameterFieldTexts texts;
+    for (const ParameterField& field : ParameterFields) texts.*field.text = std::string(field.defaultText);
+    return texts;
+}
+
+} // namespace nelin

@@ -84,9 +84,9 @@ public:
         pictures_ = LoadRunPictures();
     }
     RunCharts Charts() { return pictures_ ? pictures_->Charts() : RunCharts{&none_, &none_, &none_, &none_}; }
-    void Save(const std::string& prefix, const BatchOptions& options)
+    void Save(const std::string& prefix, const BatchOptions& options, Durability durability = Durability::Flushed)
     {
-        pictures_->Save(prefix, options.format, options.extension);
+        pictures_->Save(prefix, options.format, options.extension, durability);
     }
 
 private:
@@ -181,9 +181,11 @@ int RunTable(const BatchOptions& options)
         const std::string number = std::to_string(row.number);
         const std::string stem = options.out + "/" + number;
         if (Produced(result)) {
-            if (options.tableLog) WriteWholeFile(stem + ".txt", SavedLogBytes(result));
-            if (options.tableCsv) WriteWholeFile(stem + ".csv", CsvBytes(result));
-            if (options.tableCharts) pictures.Save(stem, options);
+            // Flushed to disk all at once at the end: one flush per file
+            // would take longer than the runs.
+            if (options.tableLog) WriteWholeFile(stem + ".txt", SavedLogBytes(result), Durability::Deferred);
+            if (options.tableCsv) WriteWholeFile(stem + ".csv", CsvBytes(result), Durability::Deferred);
+            if (options.tableCharts) pictures.Save(stem, options, Durability::Deferred);
         }
         if (result.outcome != BatchOutcome::Ok) {
             progress.Clear();
@@ -202,6 +204,7 @@ int RunTable(const BatchOptions& options)
         summary += "\r\n";
         progress.Step();
     }
+    FlushFileSystem(options.out);
     WriteWholeFile(options.out + "/summary.csv", summary);
     return status;
 }

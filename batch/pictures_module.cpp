@@ -32,12 +32,13 @@ public:
 
     RunCharts Charts() override { return {charts_[0].get(), charts_[1].get(), charts_[2].get(), charts_[3].get()}; }
 
-    void Save(const std::string& prefix, PictureFormat format, const std::string& extension) override
+    void Save(const std::string& prefix, PictureFormat format, const std::string& extension,
+              Durability durability) override
     {
         for (std::size_t i = 0; i < charts_.size(); ++i) {
             const QByteArray bytes = charts_[i]->PictureBytes(format);
             WriteWholeFile(prefix + "graf" + std::to_string(i + 1) + "." + extension,
-                           std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+                           std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), durability);
         }
     }
 

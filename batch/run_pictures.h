@@ -5,6 +5,7 @@
 // most calls of the program want only numbers.
 
 #include "output/picture_format.h"
+#include "platform/file_stream.h"
 #include "ui/runs.h"
 
 #include <memory>
@@ -18,7 +19,8 @@ public:
     // The charts a run puts its points into.
     virtual RunCharts Charts() = 0;
     // Writes PREFIXgraf1.EXT ... PREFIXgraf4.EXT. Throws FileError.
-    virtual void Save(const std::string& prefix, PictureFormat format, const std::string& extension) = 0;
+    virtual void Save(const std::string& prefix, PictureFormat format, const std::string& extension,
+                      Durability durability) = 0;
 };
 
 // The module's one entry: makes the charts, and the application they need,

@@ -55,14 +55,32 @@ private:
     bool kept_ = false;
 };
 
-// The mode a new file gets: the target's when it exists, else 0666 less
-// the process's umask.
-mode_t NewFileMode(const struct stat* existing)
+// The mode of every saved file: 0666 less the process's umask, whatever
+// stood at the name before, so that a save never passes on a set-id, sticky
+// or world-writable bit of an earlier file or of a link's target.
+mode_t NewFileMode()
 {
-    if (existing) return existing->st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// The folder that holds `name`.
+std::string FolderOf(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// Makes a rename in the folder durable. Best effort: the file is in place
+// already, and some file systems cannot flush a folder.
+void FlushFolderEntry(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 // Writes every byte; 0, or the error number of the write that failed.
@@ -82,6 +100,17 @@ int WriteAll(int fd, std::string_view bytes)
 }
 
 } // namespace
+
+void FlushFileSystem(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        throw FileError("Stream write error", "Cannot flush folder \"" + FullPath(folder) + "\". " + Description(error));
+    }
+    ::close(fd);
+}
 
 void WriteStandardOutput(std::string_view bytes)
 {
@@ -125,7 +154,7 @@ std::string FullPath(const std::string& name)
     return directory + name;
 }
 
-void WriteWholeFile(const std::string& name, std::string_view bytes)
+void WriteWholeFile(const std::string& name, std::string_view bytes, Durability durability)
 {
     struct stat existing {};
     const bool exists = ::stat(name.c_str(), &existing) == 0;
@@ -139,14 +168,18 @@ void WriteWholeFile(const std::string& name, std::string_view bytes)
         temporary.Keep(); // nothing was created
         FailCreate(name, errno);
     }
-    if (::fchmod(temporary.fd(), NewFileMode(exists ? &existing : nullptr)) != 0) FailCreate(name, errno);
+    if (::fchmod(temporary.fd(), NewFileMode()) != 0) FailCreate(name, errno);
 
     if (const int error = WriteAll(temporary.fd(), bytes)) FailWrite(name, error);
+    // The data reaches the disk before the new name does: a crash then
+    // leaves the earlier file or the whole new one, never an empty one.
+    if (durability == Durability::Flushed && ::fsync(temporary.fd()) != 0) FailWrite(name, errno);
     const int fd = temporary.fd();
     temporary.fd() = -1;
     if (::close(fd) != 0) FailWrite(name, errno);
     if (::rename(temporary.path(), name.c_str()) != 0) FailCreate(name, errno);
     temporary.Keep();
+    if (durability == Durability::Flushed) FlushFolderEntry(FolderOf(name));
 }
 
 std::string ToCodePage1250(std::string_view utf8)

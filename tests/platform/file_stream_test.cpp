@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <dirent.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -113,6 +115,110 @@ TEST_F(Files, SizeLimitIsAWriteErrorAndKeepsTheEarlierFile)
     EXPECT_EQ(Read("a.txt"), "earlier");
     EXPECT_EQ(Entries(), std::vector<std::string>{"a.txt"}); // no temporary left behind
 }
+
+} // namespace
+} // namespace nelin
+
+// The calls that make a save durable, recorded by stand-ins for the C
+// library's fsync and rename while a test asks for them.
+namespace {
+std::vector<std::string>* durableCalls = nullptr;
+
+std::string PathOf(int fd)
+{
+    char path[4096];
+    const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    return std::string(path, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    if (durableCalls) durableCalls->push_back("fsync " + PathOf(fd));
+    return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
+    if (durableCalls) durableCalls->push_back(std::string("rename ") + from + " " + to);
+    return real(from, to);
+}
+
+namespace nelin {
+namespace {
+
+TEST_F(Files, TheDataReachesTheDiskBeforeTheNameAndTheNameAfter)
+{
+    std::vector<std::string> calls;
+    durableCalls = &calls;
+    WriteWholeFile("a.txt", "x");
+    WriteWholeFile("b.txt", "y", Durability::Deferred);
+    durableCalls = nullptr;
+    ASSERT_EQ(calls.size(), 4u);
+    const std::string temporary = calls[1].substr(std::string("rename ").size(), std::string("a.txt.XXXXXX").size());
+    EXPECT_EQ(temporary.rfind("a.txt.", 0), 0u);
+    EXPECT_EQ(calls[0], "fsync " + folder + "/" + temporary);
+    EXPECT_EQ(calls[1], "rename " + temporary + " a.txt");
+    EXPECT_EQ(calls[2], "fsync " + folder);
+    EXPECT_EQ(calls[3].rfind("rename b.txt.", 0), 0u); // deferred: no flush
+    EXPECT_NO_THROW(FlushFileSystem("."));
+    EXPECT_THROW(FlushFileSystem("missing"), FileError);
+}
+
+struct ModeRow {
+    const char* name;
+    bool link;        // the name is a link to the earlier file
+    mode_t earlier;   // the earlier file's mode; 0: none
+};
+
+class SavedMode : public testing::TestWithParam<ModeRow> {};
+
+// A saved file gets 0666 less the umask, whatever stood at its name; a link
+// is replaced, its target left as it was.
+TEST_P(SavedMode, IsTheUmasksWhateverStoodThere)
+{
+    char pattern[] = "/tmp/nelin-mode-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string target = dir + "/target", name = dir + "/saved.txt";
+    const ModeRow& row = GetParam();
+    if (row.earlier != 0) {
+        WriteWholeFile(row.link ? target : name, "earlier");
+        ASSERT_EQ(::chmod((row.link ? target : name).c_str(), row.earlier), 0);
+    }
+    if (row.link) {
+        ASSERT_EQ(::symlink(target.c_str(), name.c_str()), 0);
+    }
+    const mode_t mask = ::umask(027);
+    WriteWholeFile(name, "new");
+    ::umask(mask);
+    struct stat saved {};
+    ASSERT_EQ(::lstat(name.c_str(), &saved), 0);
+    EXPECT_TRUE(S_ISREG(saved.st_mode));
+    EXPECT_EQ(saved.st_mode & 07777, 0640u);
+    if (row.link && row.earlier != 0) {
+        struct stat earlier {};
+        ASSERT_EQ(::stat(target.c_str(), &earlier), 0);
+        EXPECT_EQ(earlier.st_mode & 07777, row.earlier);
+        std::ifstream in(target);
+        std::string text;
+        in >> text;
+        EXPECT_EQ(text, "earlier");
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SavedMode, testing::Values(
+    ModeRow{"Nothing", false, 0},
+    ModeRow{"OrdinaryFile", false, 0644},
+    ModeRow{"SetUidFile", false, 04755},
+    ModeRow{"StickyWorldWritableFile", false, 01777},
+    ModeRow{"LinkToWorldWritable", true, 0666},
+    ModeRow{"LinkToSetUid", true, 04755},
+    ModeRow{"DanglingLink", true, 0}
+), [](const testing::TestParamInfo<ModeRow>& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace nelin

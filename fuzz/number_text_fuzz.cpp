@@ -89,10 +89,12 @@ Reading ReferenceDecimal(const std::string& text)
     return rounded;
 }
 
-// The message as far as what() shows it: up to a NUL byte of the text.
-bool SaysMessage(const nelin::ConversionError& error, const std::string& expected)
+// The message quotes the text as QuotedText shows it, and what() holds it
+// whole: no NUL byte cuts it short.
+bool SaysMessage(const nelin::ConversionError& error, const std::string& text, const char* rest)
 {
-    return std::string(error.what()) == expected.substr(0, expected.find('\0'));
+    const std::string expected = "'" + nelin::QuotedText(text) + rest;
+    return expected.find('\0') == std::string::npos && error.what() == expected;
 }
 
 } // namespace
@@ -107,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(integer && *integer == value);
     } catch (const nelin::ConversionError& error) {
         FUZZ_CHECK(!integer);
-        FUZZ_CHECK(SaysMessage(error, "'" + text + "' is not a valid integer value"));
+        FUZZ_CHECK(SaysMessage(error, text, "' is not a valid integer value"));
     }
 
     const Reading decimal = ReferenceDecimal(text);
@@ -118,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(std::memcmp(&value, &expected, sizeof value) == 0); // -0 included
     } catch (const nelin::ConversionError& error) {
         FUZZ_CHECK(std::holds_alternative<std::monostate>(decimal));
-        FUZZ_CHECK(SaysMessage(error, "'" + text + "' is not a valid floating point value"));
+        FUZZ_CHECK(SaysMessage(error, text, "' is not a valid floating point value"));
     } catch (const nelin::FloatingPointError& error) {
         FUZZ_CHECK(std::holds_alternative<FloatFault>(decimal) && error.fault() == FloatFault::Overflow);
     }

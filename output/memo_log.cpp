@@ -18,8 +18,8 @@ void MemoLog::ClearLog()
 
 void MemoLog::AppendLogLine(std::string_view line)
 {
-    pending_ += QLatin1Char('\n');
     pending_ += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    pending_ += QLatin1Char('\n');
     havePending_ = true;
     if (batchDepth_ == 0) Flush();
 }
@@ -29,18 +29,19 @@ void MemoLog::Flush()
     if (!havePending_) return;
     QTextCursor cursor(memo_.document());
     cursor.movePosition(QTextCursor::End);
-    // The lines go after everything the box holds, the user's text included;
-    // into an empty box without the leading line break.
-    const bool empty = memo_.document()->isEmpty();
-    cursor.insertText(empty ? pending_.mid(1) : pending_);
+    // The lines go after everything the box holds; after text the user left
+    // without a line break at the end, on a line of their own.
+    const bool openLine = !memo_.document()->lastBlock().text().isEmpty();
+    cursor.insertText(openLine ? QLatin1Char('\n') + pending_ : pending_);
     pending_.clear();
     havePending_ = false;
 }
 
 int MemoLog::LineCount() const
 {
+    // A line break at the end opens no further line.
     const QTextDocument* document = memo_.document();
-    return document->isEmpty() ? 0 : document->blockCount();
+    return document->blockCount() - (document->lastBlock().text().isEmpty() ? 1 : 0);
 }
 
 QString MemoLog::Line(int index) const
@@ -50,12 +51,13 @@ QString MemoLog::Line(int index) const
 
 QString MemoLog::WholeText() const
 {
+    // The blocks' texts as they stand (a line break typed inside a line,
+    // U+2028, included), a line break between blocks.
     QString text;
     const QTextDocument* document = memo_.document();
-    if (document->isEmpty()) return text;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin()) text += QLatin1Char('\n');
         text += block.text();
-        text += QStringLiteral("\r\n");
     }
     return text;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The output log held by the window's text box: each line of the log is one
-// block of the box's document. The user may edit it; the system only clears
-// it, appends lines and reads it back.
+// block of the box's document, followed by a line break, so that the caret
+// at the end stands on a fresh line. The user may edit it; the system only
+// clears it, appends lines and reads it back.
 
 #include "output/output_log.h"
 
@@ -18,9 +19,10 @@ public:
     void ClearLog() override;
     void AppendLogLine(std::string_view line) override;
 
+    // The lines; a line break at the very end opens none.
     int LineCount() const;
     QString Line(int index) const;
-    // The whole text: every line followed by CR LF; empty for an empty log.
+    // The whole text exactly as the box holds it, "\n" between lines.
     QString WholeText() const;
 
     // Gathers the appends of one handler and puts them into the document in
@@ -40,7 +42,7 @@ private:
     void Flush();
 
     QPlainTextEdit& memo_;
-    QString pending_; // lines appended in a batch, each after a line break
+    QString pending_; // lines appended in a batch, each followed by a line break
     bool havePending_ = false;
     int batchDepth_ = 0;
 };

@@ -26,8 +26,8 @@ inline constexpr char TimeTextFormat[] = "HHmmss";
 QString StampedFileName(const QString& suffix, const LocalClock& clock);
 
 // Write the chart's picture (BMP) and the log's whole text (code page 1250,
-// CR LF after every line) to the named file, created or replaced. Throw
-// FileError.
+// every line break as CR LF, nothing added) to the named file, created or
+// replaced. Throw FileError.
 void SaveChartBitmap(ChartWidget& chart, const QString& fileName);
 void SaveLogFile(const MemoLog& log, const QString& fileName);
 

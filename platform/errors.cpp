@@ -31,6 +31,43 @@ std::string ErrorBoxText(std::string_view message)
     return text;
 }
 
+std::string QuotedText(std::string_view text)
+{
+    // Character boundaries of UTF-8: every byte that is no continuation
+    // byte begins a character.
+    const auto begins = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+    std::size_t characters = 0;
+    for (const char c : text) characters += begins(c) ? 1 : 0;
+    std::string_view head = text, tail;
+    if (characters > QuotedTextLimit) {
+        const std::size_t keep = QuotedTextLimit / 2;
+        std::size_t end = 0;
+        for (std::size_t seen = 0; end < text.size(); ++end) {
+            if (begins(text[end]) && seen++ == keep) break;
+        }
+        std::size_t start = text.size();
+        for (std::size_t seen = 0; start > 0 && seen < keep;) {
+            if (begins(text[--start])) ++seen;
+        }
+        head = text.substr(0, end);
+        tail = text.substr(start);
+    }
+    std::string quoted;
+    quoted.reserve(head.size() + tail.size() + 3);
+    const auto append = [&quoted](std::string_view part) {
+        for (const char c : part) {
+            if (c == '\0') quoted += "\u2400";
+            else quoted += c;
+        }
+    };
+    append(head);
+    if (!tail.empty()) {
+        quoted += "\u2026";
+        append(tail);
+    }
+    return quoted;
+}
+
 void RaiseFloatFault(FloatFault fault)
 {
     throw FloatingPointError(fault);

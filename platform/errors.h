@@ -47,6 +47,14 @@ private:
     std::string detail_;
 };
 
+// A text the user typed or pasted, as a message quotes it: each NUL byte
+// shown as "␀" (U+2400), so that the message stays one whole C string, and a
+// text of more than QuotedTextLimit characters shortened in the middle to its
+// first and last QuotedTextLimit / 2 with "…" between them, so that a huge
+// paste gives a readable message. Shorter texts stay as they are.
+inline constexpr std::size_t QuotedTextLimit = 300;
+std::string QuotedText(std::string_view text);
+
 // The text of the default error box: the message with a full stop added,
 // unless it is empty or ends in a character whose code is not above that of
 // the full stop (such as "!", ")" or "." itself).

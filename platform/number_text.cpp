@@ -24,12 +24,12 @@ int HexValue(char c)
 
 [[noreturn]] void FailInteger(std::string_view text)
 {
-    throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    throw ConversionError("'" + QuotedText(text) + "' is not a valid integer value");
 }
 
 [[noreturn]] void FailDecimal(std::string_view text)
 {
-    throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+    throw ConversionError("'" + QuotedText(text) + "' is not a valid floating point value");
 }
 
 // Digits beyond this many significant ones only decide rounding through

@@ -13,7 +13,8 @@ inline constexpr char DecimalSeparator = '.';
 // Accepts leading blanks, an optional sign and decimal digits, or hexadecimal
 // digits after "$", "x" or "0x" (x in either case), and nothing after the
 // digits. The value must fit a signed 32-bit integer.
-// Throws ConversionError "'<text>' is not a valid integer value".
+// Throws ConversionError "'<text>' is not a valid integer value", the text
+// as QuotedText gives it.
 std::int32_t TextToInteger(std::string_view text);
 
 // Accepts leading blanks, an optional sign, digits, optionally "." and

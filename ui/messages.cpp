@@ -41,27 +41,40 @@ QString ApplicationTitle(const QString& programPath)
     return name.left(1) + name.mid(1).toLower();
 }
 
+std::unique_ptr<QMessageBox> MakeErrorBox(const QString& message, QWidget* parent)
+{
+    const QString text = QString::fromStdString(ErrorBoxText(message.toStdString()));
+    auto box = std::make_unique<MessageBox>(QMessageBox::Critical,
+                                            ApplicationTitle(QCoreApplication::applicationFilePath()), text,
+                                            QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> MakeRangeBox()
+{
+    auto box = std::make_unique<MessageBox>(QMessageBox::NoIcon, ApplicationTitle(QCoreApplication::applicationFilePath()),
+                                            QString::fromUtf8(RangeMessage), QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText);
+    box->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = box->frameGeometry();
+        frame.moveCenter(screen->geometry().center());
+        box->move(frame.topLeft());
+    }
+    return box;
+}
+
 ModalMessageBoxes::ModalMessageBoxes(QWidget* parent) : parent_(parent) {}
 
 void ModalMessageBoxes::ShowError(const QString& message)
 {
-    const QString text = QString::fromStdString(ErrorBoxText(message.toStdString()));
-    MessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()), text,
-                    QMessageBox::Ok, parent_);
-    box.exec();
+    MakeErrorBox(message, parent_)->exec();
 }
 
 void ModalMessageBoxes::ShowRangeMessage()
 {
-    MessageBox box(QMessageBox::NoIcon, ApplicationTitle(QCoreApplication::applicationFilePath()),
-                    QString::fromUtf8(RangeMessage), QMessageBox::Ok);
-    box.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->geometry().center());
-        box.move(frame.topLeft());
-    }
-    box.exec();
+    MakeRangeBox()->exec();
 }
 
 } // namespace nelin

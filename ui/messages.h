@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 namespace nelin {
@@ -30,6 +33,12 @@ public:
 private:
     QWidget* parent_;
 };
+
+// The boxes ModalMessageBoxes shows, made but not shown. Their text is
+// plain text whatever it holds: a field's text in a message is shown
+// character for character, never read as markup.
+std::unique_ptr<QMessageBox> MakeErrorBox(const QString& message, QWidget* parent = nullptr);
+std::unique_ptr<QMessageBox> MakeRangeBox();
 
 // The program file's name without directory and extension, every letter
 // after the first in lower case.

@@ -40,6 +40,11 @@ inline constexpr std::array<ParameterField, 7> ParameterFields{{
      &ParameterFieldTexts::Uc0},
 }};
 
+// The longest text a field takes. No number needs more; a longer paste is
+// refused whole and the field keeps its text, for a field with millions of
+// characters would make the window lay them out at every blink of the caret.
+inline constexpr int MaxFieldTextLength = 10'000;
+
 // The texts the fields hold at start-up.
 inline ParameterFieldTexts DefaultFieldTexts()
 {

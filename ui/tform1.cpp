@@ -12,10 +12,15 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace nelin {
+
+QValidator::State FieldLengthLimit::validate(QString& text, int&) const
+{
+    return text.size() <= MaxFieldTextLength ? Acceptable : Invalid;
+}
+
 namespace {
 
 // The character a key press types, if it types one. Keys that only move the
@@ -88,9 +93,16 @@ TForm1::TForm1(MessageBoxes& messages, QWidget* parent)
         label->setFocusPolicy(Qt::NoFocus);
         FitToDesignedWidth(*label);
     }
+    auto* fieldLength = new FieldLengthLimit(this);
     for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit6, ui_->Edit7}) {
         field->installEventFilter(this);
-        field->setMaxLength(std::numeric_limits<int>::max()); // no limit: a long paste is kept whole
+        // A paste is taken whole or refused whole, never cut. The field cuts
+        // an insertion at its length limit, one character above what it
+        // takes, so the validator sees any longer text as too long and
+        // undoes the whole insertion; and the field never handles more than
+        // that many characters, whatever the size of the paste.
+        field->setMaxLength(MaxFieldTextLength + 1);
+        field->setValidator(fieldLength);
     }
     ConnectHandlers();
     FormCreate();

@@ -7,8 +7,10 @@
 #include "output/memo_log.h"
 #include "output/saving.h"
 #include "ui/key_filter.h"
+#include "ui/parameter_fields.h"
 #include "ui/runs.h"
 
+#include <QValidator>
 #include <QWidget>
 
 #include <memory>
@@ -23,6 +25,13 @@ namespace nelin {
 
 class ChartWidget;
 class MessageBoxes;
+
+// Refuses a field text longer than MaxFieldTextLength.
+class FieldLengthLimit : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& text, int& position) const override;
+};
 
 class TForm1 : public QWidget {
     Q_OBJECT

@@ -143,6 +143,18 @@ read_and_close_box() {
     [ -z "$(message_box)" ]
 }
 
+# Puts the text on the clipboard and waits until the clipboard serves it:
+# xclip takes the clipboard over from the program only a moment after it
+# returns.
+set_clipboard() {
+    printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1
+    for _ in $(seq 40); do
+        [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # The log box's text through the clipboard, one line per line. The clipboard
 # is emptied first: copying from an empty log leaves it as it was.
 log_text() {
@@ -284,7 +296,7 @@ KeyFiltersTyped() {
     set_field C "0.001"
     keys Home minus
     # Ctrl+V does nothing in a field.
-    printf '9x' | xclip -selection clipboard >/dev/null 2>&1
+    set_clipboard 9x || fail "the clipboard did not take the text"
     click L
     keys End ctrl+v
     # C = -0.001 fails the range check: the box comes, and the log stays empty.
@@ -302,12 +314,31 @@ KeyFiltersTyped() {
     header=$(log_text | head -n 7)
     [ "$header" = "$expected" ] || fail "typed fields read as: $(echo "$header" | tr '\n' '|')"
     # Shift+Insert pastes without filtering.
-    printf '9x' | xclip -selection clipboard >/dev/null 2>&1
+    set_clipboard 9x || fail "the clipboard did not take the text"
     click L
     keys End shift+Insert
     click Vykresli
     text=$(read_and_close_box) || fail "no conversion box after Shift+Insert"
     [ "$text" = "'0.019x' is not a valid floating point value." ] || fail "pasted field gave '$text'"
+}
+
+# Markup pasted into a field is shown as it stands in the box, and a picture
+# it names is not loaded: the box keeps the size of its text.
+PastedMarkupStaysText() {
+    convert -size 900x700 xc:red "$WORK/big.png"
+    local pasted text box WIDTH HEIGHT
+    for pasted in '<b>1</b>' "<img src=\"$WORK/big.png\" width=900 height=700>"; do
+        set_clipboard "$pasted" || fail "the clipboard did not take '$pasted'"
+        click Uo
+        keys End shift+Home shift+Insert
+        click Vykresli
+        box=$(message_box)
+        [ -n "$box" ] || { fail "no box for '$pasted'"; continue; }
+        eval "$(xdotool getwindowgeometry --shell "$box" | grep -E '^(WIDTH|HEIGHT)=')"
+        [ "$WIDTH" -lt 700 ] && [ "$HEIGHT" -lt 300 ] || fail "a box of $WIDTH x $HEIGHT for '$pasted'"
+        text=$(read_and_close_box) || fail "the box for '$pasted' did not close"
+        [ "$text" = "'$pasted' is not a valid floating point value." ] || fail "the box said '$text'"
+    done
 }
 
 # A zoom by mouse shows in the saved picture; the reverse drag undoes it.
@@ -339,7 +370,7 @@ SavedFilesAndNames() {
 }
 
 for name in StartUpAndEnter FullRunsAsTheCore WalkByEnter MessagesAndGoingOn KeyFiltersTyped \
-    ZoomInSavedPicture SavedFilesAndNames; do
+    PastedMarkupStaysText ZoomInSavedPicture SavedFilesAndNames; do
     run_case "$name"
 done
 

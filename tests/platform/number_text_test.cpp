@@ -216,3 +216,63 @@ TEST(ErrorBoxText, AddsAFullStopUnlessTheMessageEndsInPunctuation)
 
 } // namespace
 } // namespace nelin
+
+namespace nelin {
+namespace {
+
+struct QuotedRow {
+    const char* name;
+    std::string text;
+    std::string quoted;
+};
+
+class Quoted : public testing::TestWithParam<QuotedRow> {};
+
+TEST_P(Quoted, ShowsEveryCharacterOrShortensInTheMiddle)
+{
+    EXPECT_EQ(QuotedText(GetParam().text), GetParam().quoted);
+}
+
+const std::string A150(150, 'a');
+const std::string Z150(150, 'z');
+const std::string Wide150 = [] {
+    std::string text;
+    for (int i = 0; i < 150; ++i) text += "ž";
+    return text;
+}();
+
+INSTANTIATE_TEST_SUITE_P(Table, Quoted, testing::Values(
+    QuotedRow{"Plain", "0.1x", "0.1x"},
+    QuotedRow{"Empty", "", ""},
+    QuotedRow{"NulShownVisibly", std::string("0.1\0" "0005", 8), "0.1\u24000005"},
+    QuotedRow{"ExactlyAtTheLimit", A150 + Z150, A150 + Z150},
+    QuotedRow{"OneOverTheLimit", A150 + "m" + Z150, A150 + "\u2026" + Z150},
+    QuotedRow{"HugeText", A150 + std::string(10'000'000, '5') + Z150, A150 + "\u2026" + Z150},
+    // Cut at whole characters, counted as characters, not bytes.
+    QuotedRow{"TwoByteCharacters", Wide150 + "m" + Wide150, Wide150 + "\u2026" + Wide150},
+    QuotedRow{"NulInAShortenedText", std::string(1, '\0') + std::string(400, '1') + std::string(1, '\0'),
+              "\u2400" + std::string(149, '1') + "\u2026" + std::string(149, '1') + "\u2400"}
+), testing_support::RowName{});
+
+TEST(Quoted, ConversionMessagesCarryTheWholeText)
+{
+    const std::string nul("0.1\0" "0005", 8);
+    const std::string huge = "1" + std::string(2'000'000, 'x');
+    for (const std::string& text : {nul, huge}) {
+        try {
+            TextToDecimal(text);
+            ADD_FAILURE();
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.what(), "'" + QuotedText(text) + "' is not a valid floating point value");
+        }
+        try {
+            TextToInteger(text);
+            ADD_FAILURE();
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.what(), "'" + QuotedText(text) + "' is not a valid integer value");
+        }
+    }
+}
+
+} // namespace
+} // namespace nelin

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace nelin {
 namespace {
@@ -92,7 +94,7 @@ TEST_F(Saving, AfterAFullRunTheTextIsTheLogInCodePage1250)
     Click("Button1");
     Click("Button2");
     const QByteArray text = Read(Stamp + QStringLiteral(".txt"));
-    const std::string expected = ToCodePage1250(form.Log().WholeText().toStdString());
+    const std::string expected = ToCodePage1250(form.Log().WholeText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString());
     EXPECT_EQ(text.toStdString(), expected);
     EXPECT_TRUE(text.startsWith("po\xE8" "et krokov= 500\r\nve\xBEkos\x9D kroku= 0.0001 s\r\n"));
     EXPECT_TRUE(text.endsWith("0.05  0.075  0.00205  0.00026\r\n"));
@@ -104,6 +106,50 @@ TEST_F(Saving, AfterHelpTheTextHas616Bytes)
     Click("Button4");
     Click("Button2");
     EXPECT_EQ(Read(Stamp + QStringLiteral(".txt")).size(), 616);
+}
+
+// The file is the box's text with every line break as CR LF, nothing added:
+// the user's own lines and breaks included, however they were typed.
+TEST_F(Saving, TheTextIsTheBoxsTextByteForByte)
+{
+    struct Row {
+        const char* name;
+        std::function<void(QPlainTextEdit&)> edit;
+        QByteArray saved;
+    };
+    const QByteArray help = [this] {
+        Click("Button4");
+        Click("Button2");
+        return Read(Stamp + QStringLiteral(".txt"));
+    }();
+    ASSERT_TRUE(help.endsWith("s\xFA" "boru.\r\n"));
+    const Row rows[] = {
+        {"TypedAtTheEndStandsOnItsOwnLine", [](QPlainTextEdit& memo) {
+             memo.moveCursor(QTextCursor::End);
+             QTest::keyClicks(&memo, "abc");
+         }, help + "abc"},
+        {"ClearedAndOneReturn", [](QPlainTextEdit& memo) {
+             memo.selectAll();
+             QTest::keyClick(&memo, Qt::Key_Delete);
+             QTest::keyClick(&memo, Qt::Key_Return);
+         }, "\r\n"},
+        {"ShiftEnterInsideALine", [](QPlainTextEdit& memo) {
+             memo.clear();
+             QTest::keyClicks(&memo, "a");
+             QTest::keyClick(&memo, Qt::Key_Return, Qt::ShiftModifier);
+             QTest::keyClicks(&memo, "b");
+             QTest::keyClick(&memo, Qt::Key_Return);
+         }, "a\r\nb\r\n"},
+        {"Emptied", [](QPlainTextEdit& memo) { memo.clear(); }, ""},
+    };
+    QPlainTextEdit& memo = *form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    for (const Row& row : rows) {
+        Click("Button4");
+        memo.setFocus();
+        row.edit(memo);
+        Click("Button2");
+        EXPECT_EQ(Read(Stamp + QStringLiteral(".txt")), row.saved) << row.name;
+    }
 }
 
 TEST_F(Saving, DuringAWalkTheNextPressStartsOver)

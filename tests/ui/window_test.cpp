@@ -2,6 +2,8 @@
 #include "tests/support/qt_printers.h"
 #include "tests/support/recorded_messages.h"
 #include "ui/hint_timing.h"
+#include "ui/messages.h"
+#include "ui/parameter_fields.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -117,7 +120,8 @@ TEST_F(Window, FullRunFillsLogAndCharts)
     ASSERT_EQ(lines.size(), 510);
     EXPECT_EQ(lines[1], QStringLiteral("veľkosť kroku= 0.0001 s"));
     EXPECT_EQ(lines[509], QStringLiteral("0.05  0.075  0.00205  0.00026"));
-    EXPECT_EQ(form.Log().WholeText().count(QStringLiteral("\r\n")), 510);
+    EXPECT_EQ(form.Log().WholeText().count(QLatin1Char('\n')), 510);
+    EXPECT_TRUE(form.Log().WholeText().endsWith(QStringLiteral("0.00026\n")));
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(Points(i), 500u);
     EXPECT_TRUE(messages.errors.isEmpty());
 }
@@ -170,6 +174,70 @@ TEST_F(Window, ClipboardKeysDoNothingButShiftInsertPastes)
     QTest::keyClick(step, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(step->text(), QStringLiteral("1e-5"));
     EXPECT_EQ(form.State().StepPosition, 0);
+}
+
+// A paste is taken whole up to the longest text a field takes and refused
+// whole beyond it, in every field: never cut.
+TEST_F(Window, APasteIsTakenWholeOrRefusedWhole)
+{
+    const QString longest(MaxFieldTextLength, QLatin1Char('1'));
+    const QString tooLong = longest + QLatin1Char('1');
+    for (int n = 1; n <= 7; ++n) {
+        QLineEdit* field = Field(n);
+        const QString before = field->text();
+        field->setFocus();
+        field->selectAll();
+        form.State().StepPosition = 3;
+        QApplication::clipboard()->setText(tooLong);
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(field->text(), before) << n;
+        EXPECT_EQ(form.State().StepPosition, 3) << n; // nothing changed
+        field->end(false);
+        QApplication::clipboard()->setText(QStringLiteral("1"));
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(field->text(), before + QLatin1Char('1')) << n;
+        field->selectAll();
+        QApplication::clipboard()->setText(longest);
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(field->text(), longest) << n;
+        EXPECT_EQ(form.State().StepPosition, 0) << n;
+        field->setText(before);
+    }
+}
+
+// A pasted NUL or a long pasted text reaches the message whole: the NUL shown
+// as U+2400, the long text shortened in the middle.
+TEST_F(Window, APastedTextReachesTheMessageWhole)
+{
+    Field(3)->setText(QString::fromUtf8("0.1\0" "0005", 8));
+    Click("Button1");
+    ASSERT_EQ(messages.errors.size(), 1);
+    EXPECT_EQ(messages.errors[0], QString::fromUtf8("'0.1\u24000005' is not a valid floating point value"));
+
+    const QString text = QString(MaxFieldTextLength - 1, QLatin1Char('7')) + QLatin1Char('x');
+    Field(3)->setText(text);
+    Click("Button1");
+    ASSERT_EQ(messages.errors.size(), 2);
+    EXPECT_EQ(messages.errors[1], QStringLiteral("'") + QString(150, QLatin1Char('7')) + QChar(0x2026) +
+                                      QString(149, QLatin1Char('7')) + QStringLiteral("x' is not a valid floating point value"));
+}
+
+// A message box shows its text as plain text: markup in a field's text is
+// shown as typed, and a picture it names is not loaded.
+TEST(MessageBoxText, IsPlainText)
+{
+    for (const QString& field : {QStringLiteral("<b>1</b>"),
+                                 QStringLiteral("<img src=\"/nonexistent/picture.png\" width=900 height=700>")}) {
+        const QString message = QStringLiteral("'") + field + QStringLiteral("' is not a valid floating point value");
+        const std::unique_ptr<QMessageBox> box = MakeErrorBox(message);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->text(), message + QLatin1Char('.'));
+        box->show();
+        EXPECT_LT(box->width(), 700) << field.toStdString();
+        EXPECT_LT(box->height(), 300) << field.toStdString();
+    }
+    const std::unique_ptr<QMessageBox> range = MakeRangeBox();
+    EXPECT_EQ(range->textFormat(), Qt::PlainText);
 }
 
 TEST_F(Window, AnyEditRestartsTheWalkButTheDiodeDoesNot)
@@ -273,15 +341,21 @@ TEST_F(Window, HelpDuringAWalk)
     EXPECT_EQ(Points(1), 1u);
 }
 
+// Typed at the end, text stands on a line of its own; lines the system
+// appends after it start a new line.
 TEST_F(Window, LinesAppendAfterTheUsersText)
 {
     Click("Button4");
     QPlainTextEdit* memo = Child<QPlainTextEdit>("Memo1");
     memo->moveCursor(QTextCursor::End);
-    QTest::keyClicks(memo, " and more");
+    QTest::keyClicks(memo, "and more");
     form.Log().AppendLogLine("next");
-    EXPECT_TRUE(Lines()[5].endsWith(QStringLiteral(" and more")));
-    EXPECT_EQ(Lines()[6], QStringLiteral("next"));
+    ASSERT_EQ(Lines().size(), 8);
+    EXPECT_TRUE(Lines()[5].endsWith(QStringLiteral("súboru.")));
+    EXPECT_EQ(Lines()[6], QStringLiteral("and more"));
+    EXPECT_EQ(Lines()[7], QStringLiteral("next"));
+    form.Log().AppendLogLine("last");
+    EXPECT_EQ(Lines()[8], QStringLiteral("last"));
 }
 
 TEST_F(Window, ChartOrderRule)

@@ -1,11 +1,15 @@
-// Times the core of one full run and of one stepping press:
+// Times the core of one full run and of one stepping press, and the writing
+// of the five files of a save:
 //   build/bench/core_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "model/circuit.h"
 #include "output/log_text.h"
+#include "platform/file_stream.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -75,8 +79,29 @@ void SteppingPressCore(benchmark::State& bench)
     }
 }
 
+// What "Ulož" writes: four 400 x 350 BMP pictures and a log of 510 lines,
+// each file flushed to disk before and after its rename, or not.
+void SaveFiveFiles(benchmark::State& bench)
+{
+    const auto durability = bench.range(0) != 0 ? Durability::Flushed : Durability::Deferred;
+    char folder[] = "/tmp/nelin-bench-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        bench.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string picture(420054, 'p');
+    const std::string log(510 * 30, 'l');
+    const std::string prefix = std::string(folder) + "/090507_090503";
+    for (auto _ : bench) {
+        for (int i = 1; i <= 4; ++i) WriteWholeFile(prefix + "graf" + std::to_string(i) + ".bmp", picture, durability);
+        WriteWholeFile(prefix + ".txt", log, durability);
+    }
+    std::system(("rm -rf " + std::string(folder)).c_str());
+}
+
 } // namespace
 
+BENCHMARK(SaveFiveFiles)->ArgName("flushed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Integrate)->ArgName("diode")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IntegrateAndDerive)->ArgName("diode")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullRunCore)->ArgName("diode")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

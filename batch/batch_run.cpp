@@ -74,7 +74,7 @@ BatchResult RunBatch(const BatchRun& run, const RunCharts& charts)
     BatchResult result;
     RunState state;
     state.Parameters = DefaultParameters();
-    state.Parameters.DiodeMode = run.diode ? 2 : 1;
+    state.Parameters.DiodeMode = DiodeModeFor(run.diode);
     CountingChart counted(*charts[0]);
     const RunCharts countedCharts{&counted, charts[1], charts[2], charts[3]};
     const bool full = run.stepping <= 0;

@@ -19,7 +19,7 @@ SimulationParameters Parameters(bool diode)
 {
     SimulationParameters p = DefaultParameters();
     p.StepCount = MaxStepCount;
-    p.DiodeMode = diode ? 2 : 1;
+    p.DiodeMode = DiodeModeFor(diode);
     return p;
 }
 

@@ -43,7 +43,7 @@ void DeriveSample(const SimulationParameters& p, SampleBuffers& s, std::int32_t 
         s.TimeSamples[k] = RoundToDouble(Extended{s.TimeSamples[k - 1]} + p.StepSize);
     }
     // Without the diode every sample gets the diode voltage of the start.
-    const double uc = p.DiodeMode == 2 ? s.UcSamples[k] : s.UcSamples[0];
+    const double uc = p.DiodeMode == WithDiode ? s.UcSamples[k] : s.UcSamples[0];
     s.UdSamples[k] = RoundToDouble(Extended{p.Uo} - uc);
     s.IdSamples[k] = DiodeCurrent(s.UdSamples[k]);
     s.IcSamples[k] = RoundToDouble(Extended{p.C} * s.IcSamples[k]);

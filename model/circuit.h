@@ -45,7 +45,7 @@ inline double CircuitRhs(const SimulationParameters& p, double /*t*/, double uc,
     // The slope stays extended, so it is finite for any d: without the diode
     // it is multiplied by 0 and never faults. That product is 0 whatever the
     // slope is, so it is not evaluated then.
-    const double g = p.DiodeMode == 1 ? 0.0 : RoundToDouble(detail::SlopePolynomial(d) * (p.DiodeMode - 1));
+    const double g = p.DiodeMode == WithoutDiode ? 0.0 : RoundToDouble(detail::SlopePolynomial(d) * (p.DiodeMode - WithoutDiode));
     const Extended a = (Divide(1, p.R) + g) * duc;
     const Extended b = Divide(uc, p.L);
     return RoundToDouble(Divide(-(a + b), p.C));

@@ -15,7 +15,7 @@ SimulationParameters DefaultParameters()
     p.L = 0.01;
     p.C = 0.0001;
     p.Uc0 = 0.1;
-    p.DiodeMode = 1;
+    p.DiodeMode = WithoutDiode;
     return p;
 }
 

@@ -17,8 +17,16 @@ struct SimulationParameters {
     double C = 0;  // capacitance [F]
     double L = 0;  // inductance [H]
     double Uc0 = 0; // capacitor voltage at time 0 [V]
-    std::int32_t DiodeMode = 0; // 1 without the diode, 2 with it
+    std::int32_t DiodeMode = 0; // WithoutDiode or WithDiode
 };
+
+// The two circuits of DiodeMode, and the one the "s diódou" box chooses.
+inline constexpr std::int32_t WithoutDiode = 1;
+inline constexpr std::int32_t WithDiode = 2;
+constexpr std::int32_t DiodeModeFor(bool ticked)
+{
+    return ticked ? WithDiode : WithoutDiode;
+}
 
 constexpr std::int32_t MaxStepCount = 1000;
 constexpr std::size_t SampleCapacity = MaxStepCount + 1;

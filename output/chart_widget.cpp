@@ -2,11 +2,15 @@
 
 #include "platform/errors.h"
 
+#include <QAccessibleWidget>
 #include <QBuffer>
 #include <QImageWriter>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -69,11 +73,24 @@ void SetupAxis(QCPAxis* axis, std::string_view pattern)
     axis->setSubTickLengthOut(2);
 }
 
+// Charts are shown to screen readers in the role of a chart.
+QAccessibleInterface* ChartAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(ChartWidget::staticMetaObject.className()) || !object->isWidgetType()) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+}
+
 } // namespace
 
 ChartWidget::ChartWidget(QWidget* parent) : QCustomPlot(parent)
 {
+    static const bool chartRole = [] {
+        QAccessible::installFactory(ChartAccessible);
+        return true;
+    }();
+    (void)chartRole;
     connect(this, &QCustomPlot::beforeReplot, this, &ChartWidget::PrepareReplot);
+    Describe();
 }
 
 void ChartWidget::Setup(const QString& title, std::string_view verticalPattern)
@@ -87,6 +104,7 @@ void ChartWidget::Setup(const QString& title, std::string_view verticalPattern)
     titleFont.setBold(true);
     plotLayout()->insertRow(0);
     title_ = new QCPTextElement(this, title, titleFont);
+    setAccessibleName(title);
     title_->setTextColor(Qt::black);
     plotLayout()->addElement(0, 0, title_);
 
@@ -170,10 +188,61 @@ void ChartWidget::PrepareReplot()
         automaticX_ = PaddedRange(points_.front().key, points_.back().key, width());
         automaticY_ = PaddedRange(low->value, high->value, height());
     }
+    Describe();
     if (automatic_) {
         xAxis->setRange(automaticX_);
         yAxis->setRange(automaticY_);
     }
+}
+
+// What a screen reader says of the chart beyond its title: how many points
+// it shows and, when it shows any, the ranges of x and y they cover.
+void ChartWidget::Describe()
+{
+    const std::size_t count = points_.size();
+    if (count == 0) {
+        setAccessibleDescription(QStringLiteral("Graf bez bodov."));
+        return;
+    }
+    const auto [low, high] = std::minmax_element(points_.begin(), points_.end(),
+                                                 [](const QCPGraphData& a, const QCPGraphData& b) { return a.value < b.value; });
+    // Four significant digits: enough to hear the scale, short to listen to.
+    const auto number = [](double x) { return QString::number(x, 'g', 4); };
+    const QString points = count == 1 ? QStringLiteral("1 bod") : count <= 4 ? QStringLiteral("%1 body").arg(count)
+                                                                            : QStringLiteral("%1 bodov").arg(count);
+    setAccessibleDescription(QStringLiteral("%1, x od %2 do %3, y od %4 do %5.")
+                                 .arg(points, number(points_.front().key), number(points_.back().key),
+                                      number(low->value), number(high->value)));
+}
+
+void ChartWidget::paintEvent(QPaintEvent* event)
+{
+    QCustomPlot::paintEvent(event);
+    if (!hasFocus()) return;
+    // The style's focus frame, on screen only: saved pictures are drawn
+    // apart from this.
+    QPainter painter(this);
+    // Kept to a band along the edges: some styles fill the whole rectangle
+    // with a tint, which would lie over the points.
+    constexpr int Band = 3;
+    painter.setClipRegion(QRegion(rect()) - QRegion(rect().adjusted(Band, Band, -Band, -Band)));
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = rect().adjusted(1, 1, -1, -1);
+    frame.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+}
+
+void ChartWidget::focusInEvent(QFocusEvent* event)
+{
+    QCustomPlot::focusInEvent(event);
+    update();
+}
+
+void ChartWidget::focusOutEvent(QFocusEvent* event)
+{
+    QCustomPlot::focusOutEvent(event);
+    update();
 }
 
 void ChartWidget::UndoZoom()
@@ -185,9 +254,16 @@ void ChartWidget::UndoZoom()
 void ChartWidget::mousePressEvent(QMouseEvent* event)
 {
     pressPos_ = event->pos();
+    const bool inPlot = axisRect()->rect().contains(event->pos());
     if (event->button() == Qt::RightButton) {
-        scrolling_ = axisRect()->rect().contains(event->pos());
+        scrolling_ = inPlot;
         scrollPos_ = event->pos();
+        return;
+    }
+    // Only a press inside the plotting area starts a zoom; one on the title
+    // or the axis labels does nothing.
+    if (event->button() == Qt::LeftButton && !inPlot) {
+        setFocus(Qt::MouseFocusReason);
         return;
     }
     QCustomPlot::mousePressEvent(event);

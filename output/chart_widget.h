@@ -3,7 +3,9 @@
 // black 5 x 5 squares, a bold title and number patterns on the axes. Its axes
 // follow the points until the user fixes them: a left drag from upper left
 // to lower right zooms into the rectangle, a right drag scrolls, and a left
-// drag in any other direction undoes both.
+// drag in any other direction undoes both; each starts inside the plotting
+// area. The chart shows the keyboard focus with the style's focus frame, and
+// tells screen readers its title and what it shows.
 
 #include "output/number_pattern.h"
 #include "output/picture_format.h"
@@ -65,11 +67,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void processRectZoom(QRect rect, QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void PrepareReplot();
     void SortPoints();
     void UndoZoom();
+    void Describe();
     QByteArray VectorPictureBytes(PictureFormat format);
     void DrawVector(QCPPainter& painter);
 

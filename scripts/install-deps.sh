@@ -5,7 +5,8 @@ set -eu
 
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libgtest-dev libbenchmark-dev
 fonts-liberation2 fonts-dejavu-core locales
-xvfb xdotool xclip imagemagick clang libclang-rt-14-dev desktop-file-utils appstream"
+xvfb xdotool xclip x11-utils imagemagick dbus-x11 at-spi2-core python3-pyatspi
+clang libclang-rt-14-dev desktop-file-utils appstream"
 
 missing=""
 for package in $PACKAGES; do

@@ -14,6 +14,14 @@
 #include <algorithm>
 #include <optional>
 
+// The icon lives in this library's resources, which a program linking the
+// library statically would otherwise leave out. Outside any namespace, as
+// the resources' own registration is.
+static void InitResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace nelin {
 
 QValidator::State FieldLengthLimit::validate(QString& text, int&) const
@@ -22,6 +30,11 @@ QValidator::State FieldLengthLimit::validate(QString& text, int&) const
 }
 
 namespace {
+
+QString Text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 // The character a key press types, if it types one. Keys that only move the
 // caret or edit (arrows, Home, End, Delete, Insert, Tab) type none, and so
@@ -77,6 +90,7 @@ TForm1::TForm1(MessageBoxes& messages, QWidget* parent)
     // Shown where designed: the client area of a 1280 x 850 window whose
     // frame's top left corner is at 3, 107.
     move(3, 107);
+    InitResources();
     setWindowIcon(QIcon(QStringLiteral(":/nelin/icon.xpm")));
     ApplyLayoutFonts();
     SetupCharts();
@@ -93,17 +107,8 @@ TForm1::TForm1(MessageBoxes& messages, QWidget* parent)
         label->setFocusPolicy(Qt::NoFocus);
         FitToDesignedWidth(*label);
     }
-    auto* fieldLength = new FieldLengthLimit(this);
-    for (QLineEdit* field : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit6, ui_->Edit7}) {
-        field->installEventFilter(this);
-        // A paste is taken whole or refused whole, never cut. The field cuts
-        // an insertion at its length limit, one character above what it
-        // takes, so the validator sees any longer text as too long and
-        // undoes the whole insertion; and the field never handles more than
-        // that many characters, whatever the size of the paste.
-        field->setMaxLength(MaxFieldTextLength + 1);
-        field->setValidator(fieldLength);
-    }
+    SetupFields();
+    DescribeForScreenReaders();
     ConnectHandlers();
     FormCreate();
     ui_->Button3->setFocus(Qt::OtherFocusReason);
@@ -133,6 +138,42 @@ void TForm1::ApplyLayoutFonts()
     }
 }
 
+void TForm1::SetupFields()
+{
+    auto* fieldLength = new FieldLengthLimit(this);
+    for (std::size_t i = 0; i < ParameterFields.size(); ++i) {
+        const ParameterField& spec = ParameterFields[i];
+        QLineEdit* field = findChild<QLineEdit*>(Text(spec.edit));
+        fields_[i] = field;
+        field->installEventFilter(this);
+        // A paste is taken whole or refused whole, never cut. The field cuts
+        // an insertion at its length limit, one character above what it
+        // takes, so the validator sees any longer text as too long and
+        // undoes the whole insertion; and the field never handles more than
+        // that many characters, whatever the size of the paste.
+        field->setMaxLength(MaxFieldTextLength + 1);
+        field->setValidator(fieldLength);
+        findChild<QLabel*>(Text(spec.labelWidget))->setBuddy(field);
+    }
+}
+
+// What a screen reader says of each control, from the texts the window
+// shows: the fields by their quantity and hint, the log by its title, the
+// buttons by their captions and hints. The charts describe themselves.
+void TForm1::DescribeForScreenReaders()
+{
+    for (std::size_t i = 0; i < ParameterFields.size(); ++i) {
+        fields_[i]->setAccessibleName(Text(ParameterFields[i].quantity));
+        fields_[i]->setAccessibleDescription(Text(ParameterFields[i].hint));
+    }
+    ui_->Memo1->setAccessibleName(ui_->Label9->text());
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{ui_->Button1, ui_->Button2, ui_->Button3, ui_->Button4, ui_->CheckBox1}) {
+        button->setAccessibleName(button->text());
+        button->setAccessibleDescription(button->toolTip());
+    }
+}
+
 void TForm1::SetupCharts()
 {
     for (int i = 1; i <= 4; ++i) Chart(i).Setup(i);
@@ -145,13 +186,9 @@ void TForm1::ConnectHandlers()
     connect(ui_->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ui_->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(ui_->CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
-    connect(ui_->Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
-    connect(ui_->Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
-    connect(ui_->Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);
-    connect(ui_->Edit4, &QLineEdit::textChanged, this, &TForm1::Edit4Change);
-    connect(ui_->Edit5, &QLineEdit::textChanged, this, &TForm1::Edit5Change);
-    connect(ui_->Edit6, &QLineEdit::textChanged, this, &TForm1::Edit6Change);
-    connect(ui_->Edit7, &QLineEdit::textChanged, this, &TForm1::Edit7Change);
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        connect(fields_[i], &QLineEdit::textChanged, this, ChangeHandlers[i]);
+    }
 }
 
 void TForm1::FormCreate()
@@ -231,7 +268,7 @@ void TForm1::Button4Click()
 
 void TForm1::CheckBox1Click()
 {
-    state_.Parameters.DiodeMode = DiodeTicked() ? 2 : 1;
+    state_.Parameters.DiodeMode = DiodeModeFor(DiodeTicked());
 }
 
 // Any change of a field's text makes the next "Krokuj" start a new walk.
@@ -243,33 +280,29 @@ void TForm1::Edit5Change() { state_.StepPosition = 0; }
 void TForm1::Edit6Change() { state_.StepPosition = 0; }
 void TForm1::Edit7Change() { state_.StepPosition = 0; }
 
-bool TForm1::FieldAccepts(const QLineEdit& field, FieldFilter filter, char32_t typed) const
+bool TForm1::FieldAccepts(std::size_t index, char32_t typed) const
 {
+    const QLineEdit& field = *fields_[index];
     const int start = field.hasSelectedText() ? field.selectionStart() : field.cursorPosition();
-    return AcceptsTypedCharacter(filter, typed, field.text().toStdString(), start == 0);
+    return AcceptsTypedCharacter(ParameterFields[index].filter, typed, field.text().toStdString(), start == 0);
 }
 
-bool TForm1::Edit1KeyPress(char32_t typed) { return FieldAccepts(*ui_->Edit1, FieldFilter::Count, typed); }
-bool TForm1::Edit2KeyPress(char32_t typed) { return FieldAccepts(*ui_->Edit2, FieldFilter::SignedDecimal, typed); }
-bool TForm1::Edit3KeyPress(char32_t typed) { return FieldAccepts(*ui_->Edit3, FieldFilter::SignedDecimal, typed); }
-bool TForm1::Edit4KeyPress(char32_t typed) { return FieldAccepts(*ui_->Edit4, FieldFilter::UnsignedDecimal, typed); }
-bool TForm1::Edit5KeyPress(char32_t typed) { return FieldAccepts(*ui_->Edit5, FieldFilter::UnsignedDecimal, typed); }
-bool TForm1::Edit6KeyPress(char32_t typed) { return FieldAccepts(*ui_->Edit6, FieldFilter::SignedDecimal, typed); }
-bool TForm1::Edit7KeyPress(char32_t typed) { return FieldAccepts(*ui_->Edit7, FieldFilter::SignedDecimal, typed); }
+bool TForm1::Edit1KeyPress(char32_t typed) { return FieldAccepts(0, typed); }
+bool TForm1::Edit2KeyPress(char32_t typed) { return FieldAccepts(1, typed); }
+bool TForm1::Edit3KeyPress(char32_t typed) { return FieldAccepts(2, typed); }
+bool TForm1::Edit4KeyPress(char32_t typed) { return FieldAccepts(3, typed); }
+bool TForm1::Edit5KeyPress(char32_t typed) { return FieldAccepts(4, typed); }
+bool TForm1::Edit6KeyPress(char32_t typed) { return FieldAccepts(5, typed); }
+bool TForm1::Edit7KeyPress(char32_t typed) { return FieldAccepts(6, typed); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     const std::optional<char32_t> typed = TypedCharacter(*static_cast<QKeyEvent*>(event));
     if (!typed) return false;
-    bool accepted = true;
-    if (watched == ui_->Edit1) accepted = Edit1KeyPress(*typed);
-    else if (watched == ui_->Edit2) accepted = Edit2KeyPress(*typed);
-    else if (watched == ui_->Edit3) accepted = Edit3KeyPress(*typed);
-    else if (watched == ui_->Edit4) accepted = Edit4KeyPress(*typed);
-    else if (watched == ui_->Edit5) accepted = Edit5KeyPress(*typed);
-    else if (watched == ui_->Edit6) accepted = Edit6KeyPress(*typed);
-    else if (watched == ui_->Edit7) accepted = Edit7KeyPress(*typed);
+    const auto field = std::find(fields_.begin(), fields_.end(), watched);
+    if (field == fields_.end()) return false;
+    const bool accepted = (this->*KeyPressHandlers[static_cast<std::size_t>(field - fields_.begin())])(*typed);
     return !accepted; // a dropped character is eaten here
 }
 

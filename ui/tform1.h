@@ -13,6 +13,7 @@
 #include <QValidator>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 namespace Ui {
@@ -69,11 +70,21 @@ public:
     bool Edit6KeyPress(char32_t typed);
     bool Edit7KeyPress(char32_t typed);
 
+    // The handlers of the fields in the order of ParameterFields.
+    static constexpr std::array<void (TForm1::*)(), 7> ChangeHandlers{
+        &TForm1::Edit1Change, &TForm1::Edit2Change, &TForm1::Edit3Change, &TForm1::Edit4Change,
+        &TForm1::Edit5Change, &TForm1::Edit6Change, &TForm1::Edit7Change};
+    static constexpr std::array<bool (TForm1::*)(char32_t), 7> KeyPressHandlers{
+        &TForm1::Edit1KeyPress, &TForm1::Edit2KeyPress, &TForm1::Edit3KeyPress, &TForm1::Edit4KeyPress,
+        &TForm1::Edit5KeyPress, &TForm1::Edit6KeyPress, &TForm1::Edit7KeyPress};
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplyLayoutFonts();
+    void SetupFields();
+    void DescribeForScreenReaders();
     void SetupCharts();
     void ConnectHandlers();
     ParameterFieldTexts FieldTexts() const;
@@ -85,13 +96,14 @@ private:
     // Reads the fields, then runs; a range failure shows the range message.
     template <class Run>
     void RunFromFields(Run run);
-    bool FieldAccepts(const QLineEdit& field, FieldFilter filter, char32_t typed) const;
+    bool FieldAccepts(std::size_t index, char32_t typed) const;
 
     std::unique_ptr<Ui::TForm1> ui_;
     MessageBoxes& messages_;
     RunState state_;
     MemoLog log_;
     RunCharts charts_{};
+    std::array<QLineEdit*, 7> fields_{}; // in the order of ParameterFields
     LocalClock clock_ = [] { return QDateTime::currentDateTime(); };
 };
 

@@ -159,7 +159,7 @@ TEST_P(BatchCsv, ReadsBackAsTheCoresSamples)
 
     RunState state;
     state.Parameters = DefaultParameters();
-    state.Parameters.DiodeMode = row.diode ? 2 : 1;
+    state.Parameters.DiodeMode = DiodeModeFor(row.diode);
     ParameterFieldTexts texts = DefaultFieldTexts();
     for (const auto& [option, text] : row.fields) {
         for (const ParameterField& field : ParameterFields) {

@@ -10,7 +10,9 @@
 # NELIN is the program, NELIN_BATCH the command-line program that computes
 # the log of the same run; the screenshot of a full run is left in
 # ARTEFACT_DIR.
-# Needs Xvfb, xdotool, xclip and ImageMagick's import. Ends with the
+# Needs Xvfb, xdotool, xclip, xprop, ImageMagick's import, and for the screen
+# reader's view dbus-launch, the AT-SPI bus and Debian's python3 with pyatspi.
+# Ends with the
 # line "N passed, N failed" and fails when a case failed or no X server could
 # be started.
 set -u
@@ -20,7 +22,7 @@ BATCH=$(realpath "$2")
 ARTEFACTS=$(realpath -m "$3")
 mkdir -p "$ARTEFACTS"
 
-for tool in Xvfb xdotool xclip import cmp; do
+for tool in Xvfb xdotool xclip xprop import cmp dbus-launch /usr/libexec/at-spi-bus-launcher; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "real-window tests: $tool is missing, no X server can be driven" >&2
         echo "0 passed, 1 failed"
@@ -51,17 +53,30 @@ export QT_QPA_PLATFORM=xcb
 
 # --- the program ---------------------------------------------------------------
 
+TITLE="Nelineárny elektrický systém"
+BOX_TITLE="nelin" # the program file's name
 WINDOW=""
 ORIGIN_X=0
 ORIGIN_Y=0
 RUN_DIR=""
 
-# Starts the program in a fresh working folder and waits for its window.
+# The visible windows titled exactly $1, case included: xdotool's search
+# ignores case.
+windows_titled() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id")" = "$1" ] && echo "$id"
+    done
+}
+
+# Starts the program in a fresh working folder, with the environment
+# settings given (NAME=VALUE ...), and waits for its window.
 start_app() {
     RUN_DIR=$(mktemp -d "$WORK/run.XXXX")
-    (cd "$RUN_DIR" && exec "$NELIN") >"$RUN_DIR.log" 2>&1 &
+    (cd "$RUN_DIR" && exec env "$@" "$NELIN") >"$RUN_DIR.log" 2>&1 &
     APP_PID=$!
-    WINDOW=$(xdotool search --sync --onlyvisible --name '^Nelineárny elektrický systém$' | head -n 1)
+    xdotool search --sync --onlyvisible --name "^$TITLE\$" >/dev/null
+    WINDOW=$(windows_titled "$TITLE" | head -n 1)
     eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
     ORIGIN_X=$X
     ORIGIN_Y=$Y
@@ -121,7 +136,7 @@ set_field() {
 
 # The message box on screen, if any: its window id.
 message_box() {
-    xdotool search --onlyvisible --name '^Nelin$' 2>/dev/null | head -n 1
+    windows_titled "$BOX_TITLE" | head -n 1
 }
 
 # Reads the text of the message box on screen through the clipboard and
@@ -200,10 +215,13 @@ FAILED=0
 FAILURE=""
 fail() { FAILURE="${FAILURE}    $*"$'\n'; }
 
+# run_case NAME [NAME=VALUE ...]: the case with the program started in the
+# environment given.
 run_case() {
     local name=$1
+    shift
     FAILURE=""
-    start_app
+    start_app "$@"
     "$name"
     if ! kill -0 "$APP_PID" 2>/dev/null; then fail "the program is no longer running"; fi
     stop_app
@@ -217,9 +235,12 @@ run_case() {
     fi
 }
 
-# The window at its place with the focus on "Krokuj": Enter shows sample 1.
+# The window at its place with its title and icon and the focus on
+# "Krokuj": Enter shows sample 1.
 StartUpAndEnter() {
+    [ -n "$WINDOW" ] || fail "no window titled exactly '$TITLE'"
     [ "$ORIGIN_X $ORIGIN_Y" = "3 107" ] || fail "window at $ORIGIN_X,$ORIGIN_Y"
+    xprop -id "$WINDOW" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window shows no 32 x 32 icon"
     keys Return
     save_into first
     cmp -s <(saved_log first) <(core_log step:1 nodiode "${DEFAULTS[@]}") || fail "Enter at start did not show sample 1"
@@ -341,6 +362,12 @@ PastedMarkupStaysText() {
     done
 }
 
+# A screen reader finds every control by its name, role and description.
+ScreenReaderTree() {
+    local problems
+    problems=$(/usr/bin/python3 "$(dirname "$0")/screen_reader.py" 2>&1) || fail "screen reader: $problems"
+}
+
 # A zoom by mouse shows in the saved picture; the reverse drag undoes it.
 ZoomInSavedPicture() {
     click Vykresli
@@ -373,6 +400,19 @@ for name in StartUpAndEnter FullRunsAsTheCore WalkByEnter MessagesAndGoingOn Key
     PastedMarkupStaysText ZoomInSavedPicture SavedFilesAndNames; do
     run_case "$name"
 done
+
+# The screen reader's case: a session bus with the accessibility bus on it,
+# and the program told to speak to it.
+if eval "$(dbus-launch --sh-syntax 2>/dev/null)" && [ -n "${DBUS_SESSION_BUS_PID:-}" ]; then
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    ATSPI_PID=$!
+    run_case ScreenReaderTree QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    kill "$ATSPI_PID" "$DBUS_SESSION_BUS_PID" 2>/dev/null
+else
+    FAILED=$((FAILED + 1))
+    echo "FAIL ScreenReaderTree"
+    echo "    no session bus could be started"
+fi
 
 echo "$PASSED passed, $FAILED failed"
 [ "$FAILED" -eq 0 ]

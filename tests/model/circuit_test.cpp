@@ -21,7 +21,7 @@ void ExpectDigits(double actual, double expected, int digits)
 SimulationParameters Defaults(bool diode)
 {
     SimulationParameters p = DefaultParameters();
-    p.DiodeMode = diode ? 2 : 1;
+    p.DiodeMode = DiodeModeFor(diode);
     return p;
 }
 

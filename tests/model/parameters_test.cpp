@@ -18,10 +18,10 @@ ParameterFieldTexts DefaultTexts()
 TEST(ReadParameterFields, DefaultTextsGiveTheDefaults)
 {
     SimulationParameters p;
-    p.DiodeMode = 2;
+    p.DiodeMode = WithDiode;
     ReadParameterFields(DefaultTexts(), p);
     SimulationParameters expected = DefaultParameters();
-    expected.DiodeMode = 2; // the check box owns it
+    expected.DiodeMode = WithDiode; // the check box owns it
     EXPECT_EQ(p.StepCount, expected.StepCount);
     EXPECT_EQ(p.StepSize, expected.StepSize);
     EXPECT_EQ(p.Uo, expected.Uo);
@@ -29,7 +29,7 @@ TEST(ReadParameterFields, DefaultTextsGiveTheDefaults)
     EXPECT_EQ(p.C, expected.C);
     EXPECT_EQ(p.L, expected.L);
     EXPECT_EQ(p.Uc0, expected.Uc0);
-    EXPECT_EQ(p.DiodeMode, 2);
+    EXPECT_EQ(p.DiodeMode, WithDiode);
     EXPECT_TRUE(ValidateParameters(p));
 }
 

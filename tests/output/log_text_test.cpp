@@ -192,7 +192,7 @@ TEST(SampleLine, KnownRunInBothStyles)
                            Row{true, "0.05  0.103  0.0028  0.00023", "0.05   0.103   0.0028 0.00023"}}) {
         RunState state;
         state.Parameters = DefaultParameters();
-        state.Parameters.DiodeMode = row.diode ? 2 : 1;
+        state.Parameters.DiodeMode = DiodeModeFor(row.diode);
         IntegrateCircuit(state.Parameters, state.Samples);
         for (std::int32_t i = 0; i <= 500; ++i) DeriveSample(state.Parameters, state.Samples, i);
         const SampleBuffers& s = state.Samples;

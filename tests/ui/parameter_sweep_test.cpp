@@ -37,7 +37,7 @@ public:
         p.C = Magnitude();
         p.L = Magnitude();
         p.Uc0 = Pick({-10, 10, 0}, Uniform(-10, 10));
-        p.DiodeMode = std::uniform_int_distribution<int>(1, 2)(random_);
+        p.DiodeMode = DiodeModeFor(std::uniform_int_distribution<int>(0, 1)(random_) == 1);
         return p;
     }
 
@@ -81,7 +81,7 @@ protected:
         const RunCharts charts{&chart[0], &chart[1], &chart[2], &chart[3]};
         std::string ending = "finished";
         try {
-            ASSERT_EQ(run(state, state.Parameters.DiodeMode == 2, log, charts), RunOutcome::Done);
+            ASSERT_EQ(run(state, state.Parameters.DiodeMode == WithDiode, log, charts), RunOutcome::Done);
         } catch (const FloatingPointError& error) {
             ending = error.what();
         }

@@ -149,7 +149,7 @@ TEST_F(Runs, SteppingWithoutSteps)
 TEST_F(Runs, SteppingShowsTheFullRunSamples)
 {
     state.Parameters.StepCount = 40;
-    state.Parameters.DiodeMode = 2;
+    state.Parameters.DiodeMode = WithDiode;
     RunState full = state;
     VectorLog fullLog;
     VectorChart fullChart[4];
@@ -172,7 +172,7 @@ TEST_F(Runs, DiodeToggleContinuesTheWalk)
     state.Parameters.StepCount = 10;
     RunOneStep(state, false, log, charts);
     RunOneStep(state, false, log, charts);
-    state.Parameters.DiodeMode = 2;
+    state.Parameters.DiodeMode = WithDiode;
     RunOneStep(state, false, log, charts);
     EXPECT_EQ(state.StepPosition, 3);
     EXPECT_EQ(log.lines[7], "obvod bez diódy.");

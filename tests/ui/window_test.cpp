@@ -6,6 +6,7 @@
 #include "ui/parameter_fields.h"
 #include "ui/tform1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -78,7 +79,7 @@ TEST_F(Window, StartsWithTheDefaults)
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(Points(i), 0u);
     EXPECT_EQ(form.Chart(2).Title(), QStringLiteral("Ic[A] vs. Uc[V]"));
     EXPECT_EQ(form.State().Parameters.StepCount, 500);
-    EXPECT_EQ(form.State().Parameters.DiodeMode, 1);
+    EXPECT_EQ(form.State().Parameters.DiodeMode, WithoutDiode);
     EXPECT_EQ(form.State().StepPosition, 0);
     EXPECT_EQ(Field(1)->toolTip(), QStringLiteral("500 <1; 1000>"));
     EXPECT_TRUE(Child("Button4")->toolTip().isEmpty());
@@ -94,6 +95,108 @@ TEST_F(Window, TabVisitsTheControlsInLayoutOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
     }
+}
+
+// The window shows the icon: a white "E" on black, 32 x 32 pixels.
+TEST_F(Window, ShowsItsIcon)
+{
+    const QImage icon = form.windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    const auto inE = [](int x, int y) {
+        const bool stem = x >= 9 && x <= 12 && y >= 6 && y <= 25;
+        const bool topOrBottom = x >= 9 && x <= 22 && ((y >= 6 && y <= 9) || (y >= 22 && y <= 25));
+        const bool middle = x >= 9 && x <= 20 && y >= 14 && y <= 17;
+        return stem || topOrBottom || middle;
+    };
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            ASSERT_EQ(icon.pixel(x, y), inE(x, y) ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << x << ", " << y;
+        }
+    }
+}
+
+// Each field as the table of fields describes it: its label, hint, start
+// text and key filter; a change of any field starts the walk over.
+TEST_F(Window, EveryFieldIsAsItsRowSays)
+{
+    const FieldFilter kinds[] = {FieldFilter::Count,           FieldFilter::SignedDecimal,  FieldFilter::SignedDecimal,
+                                 FieldFilter::UnsignedDecimal, FieldFilter::UnsignedDecimal, FieldFilter::SignedDecimal,
+                                 FieldFilter::SignedDecimal};
+    for (std::size_t i = 0; i < ParameterFields.size(); ++i) {
+        const ParameterField& row = ParameterFields[i];
+        const QString edit = QString::fromUtf8(row.edit.data(), static_cast<qsizetype>(row.edit.size()));
+        SCOPED_TRACE(edit.toStdString());
+        EXPECT_EQ(edit, QStringLiteral("Edit%1").arg(i + 1));
+        EXPECT_EQ(row.filter, kinds[i]);
+        QLineEdit* field = Child<QLineEdit>(edit.toLatin1().constData());
+        QLabel* label = Child<QLabel>(std::string(row.labelWidget).c_str());
+        EXPECT_EQ(label->text(), QString::fromUtf8(row.label.data(), static_cast<qsizetype>(row.label.size())));
+        EXPECT_EQ(label->buddy(), field);
+        EXPECT_EQ(field->toolTip(), QString::fromUtf8(row.hint.data(), static_cast<qsizetype>(row.hint.size())));
+        EXPECT_EQ(field->text(), QString::fromUtf8(row.defaultText.data(), static_cast<qsizetype>(row.defaultText.size())));
+
+        // The filter by what it lets through at the start of an empty field.
+        field->setFocus();
+        field->clear();
+        QTest::keyClick(field, Qt::Key_Minus);
+        QTest::keyClick(field, Qt::Key_Period);
+        const QString expected = kinds[i] == FieldFilter::Count           ? QString()
+                                 : kinds[i] == FieldFilter::SignedDecimal ? QStringLiteral("-.")
+                                                                          : QStringLiteral(".");
+        EXPECT_EQ(field->text(), expected);
+
+        form.State().StepPosition = 3;
+        QTest::keyClick(field, Qt::Key_1);
+        EXPECT_EQ(form.State().StepPosition, 0);
+        field->setText(QString::fromUtf8(row.defaultText.data(), static_cast<qsizetype>(row.defaultText.size())));
+    }
+}
+
+// What a screen reader says of each Tab stop, in Tab order.
+TEST_F(Window, ScreenReadersHearEveryControl)
+{
+    struct Stop {
+        const char* control;
+        const char* name;
+        const char* description;
+        QAccessible::Role role;
+    };
+    const Stop stops[] = {
+        {"Button1", "Vykresli", "Vykreslí všetky grafy.", QAccessible::Button},
+        {"Button2", "Ulož", "Uloží grafy a \"výstup\" do suborov vo formate: rok:mesiac:den:hodina:min:sekunda...",
+         QAccessible::Button},
+        {"Chart1", "Uc[V] vs. čas[s]", "Graf bez bodov.", QAccessible::Chart},
+        {"Chart2", "Ic[A] vs. Uc[V]", "Graf bez bodov.", QAccessible::Chart},
+        {"Chart3", "Ic[A] vs. čas[s]", "Graf bez bodov.", QAccessible::Chart},
+        {"Chart4", "Id[A] vs. Ud[V]", "Graf bez bodov.", QAccessible::Chart},
+        {"Edit1", "počet krokov", "500 <1; 1000>", QAccessible::EditableText},
+        {"Edit3", "Uo [V]", "0.12 <-10; 10>", QAccessible::EditableText},
+        {"Edit4", "R [ohm]", "1000 (0; 10000>", QAccessible::EditableText},
+        {"Edit5", "L [H]", "0.01 (0; 1>", QAccessible::EditableText},
+        {"Edit6", "C [F]", "0.0001 (0; 1>", QAccessible::EditableText},
+        {"Edit7", "Uc [V]", "0.1 <-10; 10>", QAccessible::EditableText},
+        {"Memo1", "Výstup", "", QAccessible::EditableText},
+        {"Edit2", "veľkosť kroku [s]", "0.0001 (0; 0.0001>", QAccessible::EditableText},
+        {"Button4", "Pomoc", "", QAccessible::Button},
+        {"CheckBox1", "s diódou", "", QAccessible::CheckBox},
+        {"Button3", "Krokuj", "Po stlačení <ENTER> alebo ľavého tlačidla myši vykreslí bod.", QAccessible::Button},
+    };
+    for (const Stop& stop : stops) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused->objectName(), QString::fromLatin1(stop.control));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(stop.name)) << stop.control;
+        EXPECT_EQ(accessible->text(QAccessible::Description), QString::fromUtf8(stop.description)) << stop.control;
+        EXPECT_EQ(accessible->role(), stop.role) << stop.control;
+    }
+    // After a run a chart tells how many points it shows and their ranges.
+    Click("Button1");
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&form.Chart(1))->text(QAccessible::Description),
+              QStringLiteral("500 bodov, x od 0.0001 do 0.05, y od -0.09836 do 0.0995."));
 }
 
 TEST_F(Window, HintTiming)
@@ -246,7 +349,7 @@ TEST_F(Window, AnyEditRestartsTheWalkButTheDiodeDoesNot)
     Click("Button3");
     EXPECT_EQ(form.State().StepPosition, 2);
     QTest::mouseClick(Child<QCheckBox>("CheckBox1"), Qt::LeftButton);
-    EXPECT_EQ(form.State().Parameters.DiodeMode, 2);
+    EXPECT_EQ(form.State().Parameters.DiodeMode, WithDiode);
     EXPECT_EQ(form.State().StepPosition, 2);
     Click("Button3");
     EXPECT_EQ(form.State().StepPosition, 3);

@@ -1,0 +1,141 @@
+// A chart on its own: the left drags as a table of directions, the focus
+// frame, and what it tells screen readers.
+#include "output/chart_widget.h"
+#include "tests/support/qt_printers.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace nelin {
+namespace {
+
+class Chart : public testing::Test {
+protected:
+    Chart()
+    {
+        chart.resize(SavedChartWidth, SavedChartHeight);
+        chart.Setup(1);
+        for (int i = 1; i <= 100; ++i) chart.AddPoint(i * 0.001, std::sin(i * 0.1));
+        chart.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        chart.replot();
+    }
+
+    void Drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(&chart, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&chart, (from + to) / 2);
+        QTest::mouseMove(&chart, to);
+        QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+        chart.replot();
+    }
+
+    ChartWidget chart;
+};
+
+enum class After { Zoomed, Undone, Unchanged };
+
+struct DragRow {
+    const char* name;
+    // Points as fractions of the plotting area; outside it below 0 or above 1.
+    QPointF from, to;
+    After after;
+};
+
+class Drags : public Chart, public testing::WithParamInterface<DragRow> {
+protected:
+    QPoint At(QPointF fraction) const
+    {
+        const QRect plot = chart.axisRect()->rect();
+        return plot.topLeft() + QPoint(static_cast<int>(fraction.x() * plot.width()),
+                                       static_cast<int>(fraction.y() * plot.height()));
+    }
+};
+
+// Every row starts zoomed, so that an undo, a new zoom and nothing at all
+// each leave their own trace.
+TEST_P(Drags, ZoomUndoOrNothing)
+{
+    Drag(At({0.1, 0.1}), At({0.9, 0.9}));
+    ASSERT_FALSE(chart.AxesAutomatic());
+    const QCPRange x = chart.xAxis->range(), y = chart.yAxis->range();
+
+    Drag(At(GetParam().from), At(GetParam().to));
+    switch (GetParam().after) {
+    case After::Zoomed:
+        EXPECT_FALSE(chart.AxesAutomatic());
+        EXPECT_LT(chart.xAxis->range().size(), x.size());
+        EXPECT_LT(chart.yAxis->range().size(), y.size());
+        break;
+    case After::Undone:
+        EXPECT_TRUE(chart.AxesAutomatic());
+        EXPECT_GT(chart.xAxis->range().size(), x.size());
+        break;
+    case After::Unchanged:
+        EXPECT_FALSE(chart.AxesAutomatic());
+        EXPECT_EQ(chart.xAxis->range(), x);
+        EXPECT_EQ(chart.yAxis->range(), y);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Drags, testing::Values(
+    DragRow{"DownRightZooms", {0.2, 0.2}, {0.6, 0.7}, After::Zoomed},
+    DragRow{"UpLeftUndoes", {0.6, 0.7}, {0.2, 0.2}, After::Undone},
+    DragRow{"UpRightUndoes", {0.2, 0.7}, {0.6, 0.2}, After::Undone},
+    DragRow{"DownLeftUndoes", {0.6, 0.2}, {0.2, 0.7}, After::Undone},
+    DragRow{"TinyDoesNothing", {0.5, 0.5}, {0.505, 0.505}, After::Unchanged},
+    DragRow{"FromTheAxisLabelsDoesNothing", {-0.05, 0.2}, {0.6, 0.7}, After::Unchanged},
+    DragRow{"FromTheTitleDoesNothing", {0.2, -0.05}, {0.6, 0.7}, After::Unchanged},
+    DragRow{"UpLeftFromTheLabelsDoesNothing", {1.02, 1.05}, {0.2, 0.2}, After::Unchanged}
+), [](const testing::TestParamInfo<DragRow>& row) { return std::string(row.param.name); });
+
+// A chart reached with Tab shows the style's focus frame on screen; its
+// saved picture does not.
+TEST(ChartFocus, ShowsOnScreenOnly)
+{
+    QWidget window;
+    QLineEdit before(&window);
+    ChartWidget chart(&window);
+    chart.setGeometry(0, 30, SavedChartWidth, SavedChartHeight);
+    chart.Setup(2);
+    chart.AddPoint(1, 2);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before.setFocus();
+    chart.replot();
+    const QImage unfocused = chart.grab().toImage();
+    const QByteArray picture = chart.BitmapBytes();
+    QTest::keyClick(&before, Qt::Key_Tab);
+    ASSERT_TRUE(chart.hasFocus());
+    const QImage focused = chart.grab().toImage();
+    EXPECT_NE(focused, unfocused);
+    EXPECT_EQ(chart.BitmapBytes(), picture);
+    // The frame runs along the edges; the plot inside is as it was.
+    const QRect inner = chart.rect().adjusted(4, 4, -4, -4);
+    EXPECT_EQ(focused.copy(inner), unfocused.copy(inner));
+}
+
+TEST_F(Chart, TellsScreenReadersWhatItShows)
+{
+    EXPECT_EQ(chart.accessibleName(), QStringLiteral("Uc[V] vs. čas[s]"));
+    EXPECT_EQ(chart.accessibleDescription(), QStringLiteral("100 bodov, x od 0.001 do 0.1, y od -0.9999 do 0.9996."));
+    const char* counts[] = {"Graf bez bodov.", "1 bod, x od 1 do 1, y od 2 do 2.", "2 body, x od 1 do 1, y od 2 do 2.",
+                            "3 body, x od 1 do 1, y od 2 do 2.", "4 body, x od 1 do 1, y od 2 do 2.",
+                            "5 bodov, x od 1 do 1, y od 2 do 2."};
+    chart.ClearPoints();
+    for (const char* expected : counts) {
+        chart.replot();
+        EXPECT_EQ(chart.accessibleDescription(), QString::fromUtf8(expected));
+        chart.AddPoint(1, 2);
+    }
+}
+
+} // namespace
+} // namespace nelin

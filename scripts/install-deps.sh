@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libgtest-dev libbenchmark-dev
 fonts-liberation2 fonts-dejavu-core locales
-xvfb xdotool xclip x11-utils imagemagick dbus-x11 at-spi2-core python3-pyatspi
+xvfb xdotool xclip x11-utils imagemagick dbus-x11 at-spi2-core python3-pyatspi ngspice
 clang libclang-rt-14-dev desktop-file-utils appstream"
 
 missing=""

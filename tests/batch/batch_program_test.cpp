@@ -8,6 +8,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/recorded_messages.h"
 #include "tests/support/row_name.h"
+#include "tests/support/sample_rows.h"
 #include "ui/parameter_fields.h"
 #include "ui/tform1.h"
 
@@ -22,8 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 
 namespace nelin {
 namespace {
@@ -179,17 +178,7 @@ TEST_P(BatchCsv, ReadsBackAsTheCoresSamples)
         expectedRows = 0; // the run faults before any sample
     }
     ASSERT_EQ(rows.size(), expectedRows + 1);
-    const SampleBuffers& s = state.Samples;
-    for (std::size_t i = 0; i < expectedRows; ++i) {
-        const std::vector<std::string>& cells = rows[i + 1];
-        ASSERT_EQ(cells.size(), 6u);
-        EXPECT_EQ(cells[0], std::to_string(i));
-        const double expected[] = {s.TimeSamples[i], s.UcSamples[i], s.IcSamples[i], s.UdSamples[i], s.IdSamples[i]};
-        for (std::size_t c = 0; c < 5; ++c) {
-            const double read = std::strtod(cells[c + 1].c_str(), nullptr);
-            EXPECT_EQ(std::memcmp(&read, &expected[c], sizeof read), 0) << "sample " << i << " column " << c;
-        }
-    }
+    testing_support::ExpectRowsAreSamples(rows, state.Samples);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BatchCsv, testing::ValuesIn(Runs()), testing_support::RowName{});

@@ -3,11 +3,10 @@
 #include "platform/errors.h"
 
 #include "tests/support/row_name.h"
+#include "tests/support/sample_rows.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 
 namespace nelin {
@@ -79,17 +78,8 @@ TEST(SamplesCsv, EveryValueReadsBackBitForBit)
     const Rows rows = ParseCsv(SamplesCsv(s, last));
     ASSERT_EQ(rows.size(), std::size(values) + 1);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"i", "t_s", "Uc_V", "Ic_A", "Ud_V", "Id_A"}));
-    for (std::size_t i = 0; i < std::size(values); ++i) {
-        const std::vector<std::string>& row = rows[i + 1];
-        ASSERT_EQ(row.size(), 6u);
-        EXPECT_EQ(row[0], std::to_string(i));
-        const double expected[] = {s.TimeSamples[i], s.UcSamples[i], s.IcSamples[i], s.UdSamples[i], s.IdSamples[i]};
-        for (std::size_t c = 0; c < 5; ++c) {
-            const double read = std::strtod(row[c + 1].c_str(), nullptr);
-            EXPECT_EQ(std::memcmp(&read, &expected[c], sizeof read), 0) << row[c + 1];
-            EXPECT_EQ(row[c + 1].find(','), std::string::npos);
-        }
-    }
+    testing_support::ExpectRowsAreSamples(rows, s);
+    for (const auto& row : rows) EXPECT_EQ(row.size(), 6u); // no number holds a comma
     EXPECT_EQ(SamplesCsv(s, -1), "i,t_s,Uc_V,Ic_A,Ud_V,Id_A\r\n");
 }
 

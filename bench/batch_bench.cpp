@@ -54,10 +54,19 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void Report(const char* what, const std::vector<std::string>& arguments, const std::string& folder, int runs)
+// Before each run: what `fresh` names is removed and everything written so
+// far is on disk, so that one run's write-back does not slow the next.
+void Report(const char* what, const std::vector<std::string>& arguments, const std::string& folder, int runs,
+            const std::filesystem::path& fresh = {})
 {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) times.push_back(RunMs(arguments, folder));
+    for (int i = 0; i < runs; ++i) {
+        if (!fresh.empty()) {
+            std::filesystem::remove_all(fresh);
+            ::sync();
+        }
+        times.push_back(RunMs(arguments, folder));
+    }
     std::printf("%-58s median %9.2f ms   min %9.2f ms   (%d runs)\n", what, Median(times),
                 *std::min_element(times.begin(), times.end()), runs);
 }
@@ -84,7 +93,8 @@ int main(int argc, char* argv[])
         }
     }
     Report("table of 10,000 runs, log + CSV each",
-           {"--table", "runs.csv", "--out", "table", "--outputs", "log,csv"}, folder, std::max(runs / 33, 1));
+           {"--table", "runs.csv", "--out", "table", "--outputs", "log,csv"}, folder, std::max(runs / 33, 1),
+           folder / "table");
 
     std::filesystem::remove_all(folder);
     return 0;

@@ -32,7 +32,9 @@ start_xvfb "$work" check-package
 
 (cd "$work" && exec env -u QT_QPA_PLATFORM /usr/bin/nelin) &
 app=$!
-if ! timeout 20 xdotool search --sync --onlyvisible --name '^Nelineárny elektrický systém$' >/dev/null; then
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nelineárny elektrický systém$' | head -n 1)
+# xdotool's search ignores case; the title must be exactly the window's.
+if [ -z "$window" ] || [ "$(xdotool getwindowname "$window")" != "Nelineárny elektrický systém" ]; then
     echo "check-package: the installed program showed no window" >&2
     exit 1
 fi

@@ -297,6 +297,26 @@ TEST(BatchProgram, ATableWithBadRowsRunsTheOthersAndSaysSo)
     for (const int r : {2, 3, 6}) EXPECT_EQ(summary[static_cast<std::size_t>(r)][3], "");
 }
 
+// On a terminal a table shows its progress on one line and takes it away at
+// the end; elsewhere it shows none (the table test above reads standard
+// error whole).
+TEST(BatchProgram, ATableShowsProgressOnATerminal)
+{
+    QTemporaryDir folder;
+    QFile table(folder.filePath(QStringLiteral("runs.csv")));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("steps\n10\n10\n10\n10\n10\n10\n");
+    table.close();
+    QProcess terminal; // util-linux's script runs the program on a pseudo-terminal
+    terminal.setWorkingDirectory(folder.path());
+    terminal.start(QStringLiteral("script"), {"-q", "-e", "-c", NELIN_BATCH " --table runs.csv --out runs", "/dev/null"});
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    EXPECT_EQ(terminal.exitCode(), 0);
+    const QByteArray screen = terminal.readAllStandardOutput();
+    EXPECT_TRUE(screen.contains("\r6/6 riadkov, ")) << screen.constData();
+    EXPECT_TRUE(screen.endsWith("\r\x1b[K")) << screen.constData();
+}
+
 class BatchPictures : public testing::TestWithParam<const char*> {};
 
 TEST_P(BatchPictures, AreWrittenInTheFormat)

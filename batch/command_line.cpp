@@ -1,6 +1,7 @@
 #include "batch/command_line.h"
 
 #include "platform/number_text.h"
+#include "ui/qt_text.h"
 
 #include <QCommandLineParser>
 
@@ -57,10 +58,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
     parser.addOption(version);
     for (const ParameterField& field : ParameterFields) {
         parser.addOption(QCommandLineOption(
-            QString::fromUtf8(field.option.data(), static_cast<qsizetype>(field.option.size())),
+            ToQString(field.option),
             QStringLiteral("%1 (predvolené %2)")
-                .arg(QString::fromUtf8(field.quantity.data(), static_cast<qsizetype>(field.quantity.size())),
-                     QString::fromUtf8(field.defaultText.data(), static_cast<qsizetype>(field.defaultText.size()))),
+                .arg(ToQString(FieldQuantity(field)),
+                     ToQString(field.defaultText)),
             QStringLiteral("text")));
     }
     parser.addOption({QStringLiteral("diode"), QStringLiteral("Obvod s diódou („s diódou“).")});
@@ -103,7 +104,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
 
     BatchOptions& o = parsed.options;
     for (const ParameterField& field : ParameterFields) {
-        const QString name = QString::fromUtf8(field.option.data(), static_cast<qsizetype>(field.option.size()));
+        const QString name = ToQString(field.option);
         if (parser.isSet(name)) o.run.fields.*field.text = parser.value(name).toStdString();
     }
     o.run.diode = parser.isSet(QStringLiteral("diode"));

@@ -73,6 +73,11 @@ void SetupAxis(QCPAxis* axis, std::string_view pattern)
     axis->setSubTickLengthOut(2);
 }
 
+QString NoPointsDescription()
+{
+    return QStringLiteral("Graf bez bodov.");
+}
+
 // Charts are shown to screen readers in the role of a chart.
 QAccessibleInterface* ChartAccessible(const QString& className, QObject* object)
 {
@@ -90,7 +95,7 @@ ChartWidget::ChartWidget(QWidget* parent) : QCustomPlot(parent)
     }();
     (void)chartRole;
     connect(this, &QCustomPlot::beforeReplot, this, &ChartWidget::PrepareReplot);
-    Describe();
+    setAccessibleDescription(NoPointsDescription());
 }
 
 void ChartWidget::Setup(const QString& title, std::string_view verticalPattern)
@@ -181,14 +186,16 @@ void ChartWidget::PrepareReplot()
     }
     if (!rangesStale_) return;
     rangesStale_ = false;
-    if (!points_.empty()) {
+    if (points_.empty()) {
+        setAccessibleDescription(NoPointsDescription());
+    } else {
         auto [low, high] = std::minmax_element(points_.begin(), points_.end(), [](const QCPGraphData& a, const QCPGraphData& b) {
             return a.value < b.value;
         });
         automaticX_ = PaddedRange(points_.front().key, points_.back().key, width());
         automaticY_ = PaddedRange(low->value, high->value, height());
+        Describe(low->value, high->value);
     }
-    Describe();
     if (automatic_) {
         xAxis->setRange(automaticX_);
         yAxis->setRange(automaticY_);
@@ -196,23 +203,17 @@ void ChartWidget::PrepareReplot()
 }
 
 // What a screen reader says of the chart beyond its title: how many points
-// it shows and, when it shows any, the ranges of x and y they cover.
-void ChartWidget::Describe()
+// it shows and the ranges of x and y they cover (y from lowest to highest).
+void ChartWidget::Describe(double lowest, double highest)
 {
     const std::size_t count = points_.size();
-    if (count == 0) {
-        setAccessibleDescription(QStringLiteral("Graf bez bodov."));
-        return;
-    }
-    const auto [low, high] = std::minmax_element(points_.begin(), points_.end(),
-                                                 [](const QCPGraphData& a, const QCPGraphData& b) { return a.value < b.value; });
     // Four significant digits: enough to hear the scale, short to listen to.
     const auto number = [](double x) { return QString::number(x, 'g', 4); };
     const QString points = count == 1 ? QStringLiteral("1 bod") : count <= 4 ? QStringLiteral("%1 body").arg(count)
                                                                             : QStringLiteral("%1 bodov").arg(count);
     setAccessibleDescription(QStringLiteral("%1, x od %2 do %3, y od %4 do %5.")
-                                 .arg(points, number(points_.front().key), number(points_.back().key),
-                                      number(low->value), number(high->value)));
+                                 .arg(points, number(points_.front().key), number(points_.back().key), number(lowest),
+                                      number(highest)));
 }
 
 void ChartWidget::paintEvent(QPaintEvent* event)

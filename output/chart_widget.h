@@ -75,7 +75,7 @@ private:
     void PrepareReplot();
     void SortPoints();
     void UndoZoom();
-    void Describe();
+    void Describe(double lowest, double highest);
     QByteArray VectorPictureBytes(PictureFormat format);
     void DrawVector(QCPPainter& painter);
 

@@ -15,7 +15,4 @@ struct LineLog : OutputLog {
     void AppendLogLine(std::string_view line) override { lines.emplace_back(line); }
 };
 
-// The log's text: every line followed by a line break ("\n").
-std::string LogText(const std::vector<std::string>& lines);
-
 } // namespace nelin

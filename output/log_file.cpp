@@ -1,6 +1,5 @@
 #include "output/log_file.h"
 
-#include "output/line_log.h"
 #include "platform/file_stream.h"
 
 namespace nelin {

@@ -4,8 +4,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nelin {
+
+// The text of a log held as lines: every line followed by "\n".
+std::string LogText(const std::vector<std::string>& lines);
 
 // `utf8` is the log's text; each of its line breaks ("\n", "\r\n", a lone
 // "\r", U+2028 and U+2029) becomes CR LF and nothing is added or dropped.

@@ -17,7 +17,6 @@ struct ParameterField {
     std::string_view edit;        // the control: "Edit1" ... "Edit7"
     std::string_view labelWidget; // the label's control
     std::string_view label;       // the label beside it
-    std::string_view quantity;    // what a screen reader calls it
     std::string_view hint;        // default and range, shown on hover
     std::string_view defaultText; // the text at start-up
     std::string_view option;      // command-line option and table column
@@ -26,20 +25,27 @@ struct ParameterField {
 };
 
 inline constexpr std::array<ParameterField, 7> ParameterFields{{
-    {"Edit1", "Label1", "počet krokov:", "počet krokov", "500 <1; 1000>", "500", "steps", FieldFilter::Count,
+    {"Edit1", "Label1", "počet krokov:", "500 <1; 1000>", "500", "steps", FieldFilter::Count,
      &ParameterFieldTexts::StepCount},
-    {"Edit2", "Label11", "veľkosť kroku [s]:", "veľkosť kroku [s]", "0.0001 (0; 0.0001>", "0.0001", "step",
+    {"Edit2", "Label11", "veľkosť kroku [s]:", "0.0001 (0; 0.0001>", "0.0001", "step",
      FieldFilter::SignedDecimal, &ParameterFieldTexts::StepSize},
-    {"Edit3", "Label3", "Uo [V]:", "Uo [V]", "0.12 <-10; 10>", "0.12", "uo", FieldFilter::SignedDecimal,
+    {"Edit3", "Label3", "Uo [V]:", "0.12 <-10; 10>", "0.12", "uo", FieldFilter::SignedDecimal,
      &ParameterFieldTexts::Uo},
-    {"Edit4", "Label4", "R [ohm]:", "R [ohm]", "1000 (0; 10000>", "1000", "r", FieldFilter::UnsignedDecimal,
+    {"Edit4", "Label4", "R [ohm]:", "1000 (0; 10000>", "1000", "r", FieldFilter::UnsignedDecimal,
      &ParameterFieldTexts::R},
-    {"Edit5", "Label5", "L [H]:", "L [H]", "0.01 (0; 1>", "0.01", "l", FieldFilter::UnsignedDecimal, &ParameterFieldTexts::L},
-    {"Edit6", "Label6", "C [F]:", "C [F]", "0.0001 (0; 1>", "0.0001", "c", FieldFilter::SignedDecimal,
+    {"Edit5", "Label5", "L [H]:", "0.01 (0; 1>", "0.01", "l", FieldFilter::UnsignedDecimal, &ParameterFieldTexts::L},
+    {"Edit6", "Label6", "C [F]:", "0.0001 (0; 1>", "0.0001", "c", FieldFilter::SignedDecimal,
      &ParameterFieldTexts::C},
-    {"Edit7", "Label7", "Uc [V]:", "Uc [V]", "0.1 <-10; 10>", "0.1", "uc", FieldFilter::SignedDecimal,
+    {"Edit7", "Label7", "Uc [V]:", "0.1 <-10; 10>", "0.1", "uc", FieldFilter::SignedDecimal,
      &ParameterFieldTexts::Uc0},
 }};
+
+// The field's quantity, as a screen reader and the command line's help
+// name it: its label without the closing colon.
+constexpr std::string_view FieldQuantity(const ParameterField& field)
+{
+    return field.label.substr(0, field.label.size() - 1);
+}
 
 // The longest text a field takes. No number needs more; a longer paste is
 // refused whole and the field keeps its text, for a field with millions of

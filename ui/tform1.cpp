@@ -5,6 +5,7 @@
 #include "ui/hint_timing.h"
 #include "ui/key_filter.h"
 #include "ui/messages.h"
+#include "ui/qt_text.h"
 #include "ui_tform1.h"
 
 #include <QApplication>
@@ -30,11 +31,6 @@ QValidator::State FieldLengthLimit::validate(QString& text, int&) const
 }
 
 namespace {
-
-QString Text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // The character a key press types, if it types one. Keys that only move the
 // caret or edit (arrows, Home, End, Delete, Insert, Tab) type none, and so
@@ -143,7 +139,7 @@ void TForm1::SetupFields()
     auto* fieldLength = new FieldLengthLimit(this);
     for (std::size_t i = 0; i < ParameterFields.size(); ++i) {
         const ParameterField& spec = ParameterFields[i];
-        QLineEdit* field = findChild<QLineEdit*>(Text(spec.edit));
+        QLineEdit* field = findChild<QLineEdit*>(ToQString(spec.edit));
         fields_[i] = field;
         field->installEventFilter(this);
         // A paste is taken whole or refused whole, never cut. The field cuts
@@ -153,7 +149,7 @@ void TForm1::SetupFields()
         // that many characters, whatever the size of the paste.
         field->setMaxLength(MaxFieldTextLength + 1);
         field->setValidator(fieldLength);
-        findChild<QLabel*>(Text(spec.labelWidget))->setBuddy(field);
+        findChild<QLabel*>(ToQString(spec.labelWidget))->setBuddy(field);
     }
 }
 
@@ -163,8 +159,8 @@ void TForm1::SetupFields()
 void TForm1::DescribeForScreenReaders()
 {
     for (std::size_t i = 0; i < ParameterFields.size(); ++i) {
-        fields_[i]->setAccessibleName(Text(ParameterFields[i].quantity));
-        fields_[i]->setAccessibleDescription(Text(ParameterFields[i].hint));
+        fields_[i]->setAccessibleName(ToQString(FieldQuantity(ParameterFields[i])));
+        fields_[i]->setAccessibleDescription(ToQString(ParameterFields[i].hint));
     }
     ui_->Memo1->setAccessibleName(ui_->Label9->text());
     for (QAbstractButton* button :

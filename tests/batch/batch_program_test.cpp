@@ -10,6 +10,7 @@
 #include "tests/support/row_name.h"
 #include "tests/support/sample_rows.h"
 #include "ui/parameter_fields.h"
+#include "ui/qt_text.h"
 #include "ui/tform1.h"
 
 #include <QCheckBox>
@@ -66,7 +67,7 @@ QStringList Arguments(const RunRow& row)
 {
     QStringList arguments;
     for (const auto& [option, text] : row.fields) {
-        arguments << QStringLiteral("--") + QString::fromUtf8(option.data(), static_cast<qsizetype>(option.size()))
+        arguments << QStringLiteral("--") + ToQString(option)
                   << QString::fromUtf8(text);
     }
     if (row.diode) arguments << QStringLiteral("--diode");
@@ -114,7 +115,7 @@ TEST_P(BatchLog, IsTheWindowsSavedLog)
             const auto field = std::find_if(ParameterFields.begin(), ParameterFields.end(),
                                             [option = option](const ParameterField& f) { return f.option == option; });
             ASSERT_NE(field, ParameterFields.end());
-            form.findChild<QLineEdit*>(QString::fromUtf8(field->edit.data(), static_cast<qsizetype>(field->edit.size())))
+            form.findChild<QLineEdit*>(ToQString(field->edit))
                 ->setText(QString::fromUtf8(text));
         }
         form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(row.diode);

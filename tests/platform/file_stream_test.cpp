@@ -163,6 +163,14 @@ TEST_F(Files, TheDataReachesTheDiskBeforeTheNameAndTheNameAfter)
     EXPECT_EQ(calls[1], "rename " + temporary + " a.txt");
     EXPECT_EQ(calls[2], "fsync " + folder);
     EXPECT_EQ(calls[3].rfind("rename b.txt.", 0), 0u); // deferred: no flush
+    // A name in another folder flushes that folder.
+    ::mkdir("sub", 0777);
+    calls.clear();
+    durableCalls = &calls;
+    WriteWholeFile("sub/c.txt", "z");
+    durableCalls = nullptr;
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2], "fsync " + folder + "/sub");
     EXPECT_NO_THROW(FlushFileSystem("."));
     EXPECT_THROW(FlushFileSystem("missing"), FileError);
 }

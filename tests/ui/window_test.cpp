@@ -4,6 +4,7 @@
 #include "ui/hint_timing.h"
 #include "ui/messages.h"
 #include "ui/parameter_fields.h"
+#include "ui/qt_text.h"
 #include "ui/tform1.h"
 
 #include <QAccessible>
@@ -124,16 +125,16 @@ TEST_F(Window, EveryFieldIsAsItsRowSays)
                                  FieldFilter::SignedDecimal};
     for (std::size_t i = 0; i < ParameterFields.size(); ++i) {
         const ParameterField& row = ParameterFields[i];
-        const QString edit = QString::fromUtf8(row.edit.data(), static_cast<qsizetype>(row.edit.size()));
+        const QString edit = ToQString(row.edit);
         SCOPED_TRACE(edit.toStdString());
         EXPECT_EQ(edit, QStringLiteral("Edit%1").arg(i + 1));
         EXPECT_EQ(row.filter, kinds[i]);
         QLineEdit* field = Child<QLineEdit>(edit.toLatin1().constData());
         QLabel* label = Child<QLabel>(std::string(row.labelWidget).c_str());
-        EXPECT_EQ(label->text(), QString::fromUtf8(row.label.data(), static_cast<qsizetype>(row.label.size())));
+        EXPECT_EQ(label->text(), ToQString(row.label));
         EXPECT_EQ(label->buddy(), field);
-        EXPECT_EQ(field->toolTip(), QString::fromUtf8(row.hint.data(), static_cast<qsizetype>(row.hint.size())));
-        EXPECT_EQ(field->text(), QString::fromUtf8(row.defaultText.data(), static_cast<qsizetype>(row.defaultText.size())));
+        EXPECT_EQ(field->toolTip(), ToQString(row.hint));
+        EXPECT_EQ(field->text(), ToQString(row.defaultText));
 
         // The filter by what it lets through at the start of an empty field.
         field->setFocus();
@@ -148,7 +149,7 @@ TEST_F(Window, EveryFieldIsAsItsRowSays)
         form.State().StepPosition = 3;
         QTest::keyClick(field, Qt::Key_1);
         EXPECT_EQ(form.State().StepPosition, 0);
-        field->setText(QString::fromUtf8(row.defaultText.data(), static_cast<qsizetype>(row.defaultText.size())));
+        field->setText(ToQString(row.defaultText));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "batch/batch_run.h"
+#include "output/messages.h"
 
 #include "model/circuit.h"
 #include "output/csv_text.h"

@@ -6,8 +6,8 @@
 #include "model/parameters.h"
 #include "output/line_log.h"
 #include "platform/errors.h"
-#include "ui/parameter_fields.h"
-#include "ui/runs.h"
+#include "app/parameter_fields.h"
+#include "app/runs.h"
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,7 @@
 // Exit status: 0 success, 1 a floating-point fault, 2 bad input or usage,
 // 3 a file that could not be written.
 #include "batch/batch_run.h"
+#include "output/messages.h"
 #include "batch/command_line.h"
 #include "batch/run_pictures.h"
 #include "output/csv_text.h"

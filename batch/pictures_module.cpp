@@ -3,7 +3,7 @@
 // display is needed.
 #include "batch/run_pictures.h"
 
-#include "output/chart_widget.h"
+#include "ui/chart_widget.h"
 #include "platform/file_stream.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 
 #include "output/picture_format.h"
 #include "platform/file_stream.h"
-#include "ui/runs.h"
+#include "app/runs.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 // "Krokuj" start a new walk.
 #include "check.h"
 #include "tests/support/recorded_messages.h"
-#include "ui/key_filter.h"
+#include "app/key_filter.h"
 #include "ui/tform1.h"
 
 #include <QApplication>

@@ -70,9 +70,6 @@ struct ParameterFieldTexts {
 // never touched. Throws ConversionError or FloatingPointError.
 void ReadParameterFields(const ParameterFieldTexts& fields, SimulationParameters& parameters);
 
-// What the user is told when ValidateParameters fails.
-inline constexpr char RangeMessage[] = "Hodnota parametra je mimo rozsah!";
-
 // True when every value lies in its accepted range. Tests in a fixed order and
 // changes nothing.
 bool ValidateParameters(const SimulationParameters& parameters);

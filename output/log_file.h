@@ -16,4 +16,8 @@ std::string LogText(const std::vector<std::string>& lines);
 // A character the code page lacks becomes "?".
 std::string LogFileBytes(std::string_view utf8);
 
+// The log's text in code page 1250, from UTF-8. A character the code page
+// lacks becomes "?".
+std::string ToCodePage1250(std::string_view utf8);
+
 } // namespace nelin

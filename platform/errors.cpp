@@ -24,13 +24,6 @@ FloatingPointError::FloatingPointError(FloatFault fault)
 {
 }
 
-std::string ErrorBoxText(std::string_view message)
-{
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-    return text;
-}
-
 std::string QuotedText(std::string_view text)
 {
     // Character boundaries of UTF-8: every byte that is no continuation

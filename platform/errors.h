@@ -55,9 +55,4 @@ private:
 inline constexpr std::size_t QuotedTextLimit = 300;
 std::string QuotedText(std::string_view text);
 
-// The text of the default error box: the message with a full stop added,
-// unless it is empty or ends in a character whose code is not above that of
-// the full stop (such as "!", ")" or "." itself).
-std::string ErrorBoxText(std::string_view message);
-
 } // namespace nelin

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,36 +179,6 @@ void WriteWholeFile(const std::string& name, std::string_view bytes, Durability 
     if (::rename(temporary.path(), name.c_str()) != 0) FailCreate(name, errno);
     temporary.Keep();
     if (durability == Durability::Flushed) FlushFolderEntry(FolderOf(name));
-}
-
-std::string ToCodePage1250(std::string_view utf8)
-{
-    iconv_t converter = ::iconv_open("WINDOWS-1250", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) throw Error("Code page 1250 is not available");
-    std::string out(utf8.size(), '\0'); // never longer than its UTF-8
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* next = out.data();
-    std::size_t outLeft = out.size();
-    while (inLeft > 0) {
-        if (::iconv(converter, &in, &inLeft, &next, &outLeft) != static_cast<std::size_t>(-1)) break;
-        if (errno != EILSEQ && errno != EINVAL) break;
-        // A character the code page lacks, or a broken sequence: one "?"
-        // for the whole UTF-8 sequence.
-        std::size_t length = 1;
-        const auto lead = static_cast<unsigned char>(*in);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
-        if (length > inLeft) length = inLeft;
-        in += length;
-        inLeft -= length;
-        *next++ = '?';
-        --outLeft;
-    }
-    ::iconv_close(converter);
-    out.resize(static_cast<std::size_t>(next - out.data()));
-    return out;
 }
 
 } // namespace nelin

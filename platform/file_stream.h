@@ -40,8 +40,4 @@ std::string ReadWholeFile(const std::string& name);
 // itself when it is absolute or the directory cannot be told.
 std::string FullPath(const std::string& name);
 
-// The log's text in code page 1250, from UTF-8. A character the code page
-// lacks becomes "?".
-std::string ToCodePage1250(std::string_view utf8);
-
 } // namespace nelin

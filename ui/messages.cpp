@@ -1,4 +1,5 @@
 #include "ui/messages.h"
+#include "output/messages.h"
 
 #include "platform/errors.h"
 

@@ -3,8 +3,6 @@
 // through this interface, so that tests can record the messages instead of
 // opening a modal box.
 
-#include "model/parameters.h"
-
 #include <QString>
 
 #include <memory>

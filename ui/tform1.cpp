@@ -1,9 +1,9 @@
 #include "ui/tform1.h"
 
-#include "output/chart_widget.h"
+#include "ui/chart_widget.h"
 #include "platform/errors.h"
 #include "ui/hint_timing.h"
-#include "ui/key_filter.h"
+#include "app/key_filter.h"
 #include "ui/messages.h"
 #include "ui/qt_text.h"
 #include "ui_tform1.h"

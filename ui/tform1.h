@@ -4,11 +4,11 @@
 // their own errors; they do no arithmetic.
 
 #include "model/parameters.h"
-#include "output/memo_log.h"
-#include "output/saving.h"
-#include "ui/key_filter.h"
-#include "ui/parameter_fields.h"
-#include "ui/runs.h"
+#include "ui/memo_log.h"
+#include "ui/saving.h"
+#include "app/key_filter.h"
+#include "app/parameter_fields.h"
+#include "app/runs.h"
 
 #include <QValidator>
 #include <QWidget>

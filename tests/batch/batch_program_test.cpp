@@ -9,7 +9,7 @@
 #include "tests/support/recorded_messages.h"
 #include "tests/support/row_name.h"
 #include "tests/support/sample_rows.h"
-#include "ui/parameter_fields.h"
+#include "app/parameter_fields.h"
 #include "ui/qt_text.h"
 #include "ui/tform1.h"
 

@@ -16,21 +16,6 @@
 namespace nelin {
 namespace {
 
-TEST(CodePage1250, EncodesTheLogsLetters)
-{
-    EXPECT_EQ(ToCodePage1250("čľťóý"), "\xE8\xBE\x9D\xF3\xFD");
-    EXPECT_EQ(ToCodePage1250("„Ulož“ „Vykresli”"), "\x84Ulo\x9E\x93 \x84Vykresli\x94");
-    EXPECT_EQ(ToCodePage1250("0.0001  -3E-5\r\n"), "0.0001  -3E-5\r\n");
-    EXPECT_EQ(ToCodePage1250(""), "");
-}
-
-TEST(CodePage1250, WritesAQuestionMarkForWhatItLacks)
-{
-    EXPECT_EQ(ToCodePage1250("a€b"), "a\x80" "b"); // the euro sign is in the code page
-    EXPECT_EQ(ToCodePage1250("x中y😀z\u2028"), "x?y?z?");
-    EXPECT_EQ(ToCodePage1250("broken \xC3"), "broken ?");
-}
-
 // A fresh working folder for each test, left again afterwards.
 class Files : public testing::Test {
 protected:

@@ -1,6 +1,6 @@
 // A chart on its own: the left drags as a table of directions, the focus
 // frame, and what it tells screen readers.
-#include "output/chart_widget.h"
+#include "ui/chart_widget.h"
 #include "tests/support/qt_printers.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
-#include "output/chart_widget.h"
+#include "ui/chart_widget.h"
+#include "output/log_file.h"
 #include "platform/file_stream.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/qt_printers.h"

@@ -1,4 +1,4 @@
-#include "ui/key_filter.h"
+#include "app/key_filter.h"
 
 #include "tests/support/row_name.h"
 

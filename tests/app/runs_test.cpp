@@ -1,4 +1,4 @@
-#include "ui/runs.h"
+#include "app/runs.h"
 
 #include "model/circuit.h"
 #include "output/log_text.h"

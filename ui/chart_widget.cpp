@@ -1,4 +1,4 @@
-#include "output/chart_widget.h"
+#include "ui/chart_widget.h"
 
 #include "platform/errors.h"
 

@@ -5,7 +5,7 @@
 // program and the tests all read the fields from here.
 
 #include "model/parameters.h"
-#include "ui/key_filter.h"
+#include "app/key_filter.h"
 
 #include <array>
 #include <string>

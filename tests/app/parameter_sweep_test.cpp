@@ -4,7 +4,7 @@
 // a chart.
 #include "platform/errors.h"
 #include "tests/support/fakes.h"
-#include "ui/runs.h"
+#include "app/runs.h"
 
 #include <gtest/gtest.h>
 

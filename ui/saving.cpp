@@ -1,8 +1,8 @@
-#include "output/saving.h"
+#include "ui/saving.h"
 
-#include "output/chart_widget.h"
+#include "ui/chart_widget.h"
 #include "output/log_file.h"
-#include "output/memo_log.h"
+#include "ui/memo_log.h"
 #include "platform/file_stream.h"
 
 namespace nelin {

@@ -53,11 +53,10 @@ constexpr std::string_view FieldQuantity(const ParameterField& field)
 inline constexpr int MaxFieldTextLength = 10'000;
 
 // The texts the fields hold at start-up.
-inline ParameterFieldTexts DefaultFieldTexts()
-{
-    ParameterFieldTexts texts;
-    for (const ParameterField& field : ParameterFields) texts.*field.text = std::string(field.defaultText);
-    return texts;
-}
+ParameterFieldTexts DefaultFieldTexts();
+
+// The parameters at start-up: the start texts of the fields read as a
+// press reads them, without the diode.
+SimulationParameters DefaultParameters();
 
 } // namespace nelin

@@ -1,59 +1,13 @@
 #include "batch/batch_run.h"
-#include "output/messages.h"
 
 #include "model/circuit.h"
 #include "output/csv_text.h"
+#include "output/messages.h"
 #include "platform/errors.h"
 
 #include <algorithm>
 
 namespace nelin {
-namespace {
-
-// Forwards to a chart and counts the points it holds: the samples the run
-// has shown.
-class CountingChart : public PointChart {
-public:
-    explicit CountingChart(PointChart& chart) : chart_(chart) {}
-    void ClearPoints() override
-    {
-        count_ = 0;
-        chart_.ClearPoints();
-    }
-    void AddPoint(double x, double y) override
-    {
-        ++count_;
-        chart_.AddPoint(x, y);
-    }
-    std::int32_t Count() const { return count_; }
-
-private:
-    PointChart& chart_;
-    std::int32_t count_ = 0;
-};
-
-// The samples 0 ... shown as a full run completes them. A full run that
-// ended has them in its buffers already; after a walk of "Krokuj", whose
-// every press integrates anew, only the last is complete, so they are
-// computed again from the same parameters.
-void CompleteSamples(BatchResult& result, const RunState& state, bool fullRunEnded, std::int32_t shown)
-{
-    if (fullRunEnded && state.Parameters.StepCount >= 0) {
-        result.samples = state.Samples;
-        result.lastSample = state.Parameters.StepCount;
-        return;
-    }
-    SimulationParameters p = state.Parameters;
-    try {
-        IntegrateCircuit(p, result.samples);
-        for (std::int32_t i = 0; i <= shown; ++i) DeriveSample(p, result.samples, i);
-        result.lastSample = shown;
-    } catch (const FloatingPointError&) {
-        result.lastSample = -1; // the run faulted before it showed anything
-    }
-}
-
-} // namespace
 
 const char* OutcomeName(BatchOutcome outcome)
 {
@@ -64,6 +18,8 @@ const char* OutcomeName(BatchOutcome outcome)
         return "range";
     case BatchOutcome::Conversion:
         return "conversion";
+    case BatchOutcome::File:
+        return "file";
     case BatchOutcome::Fault:
         break;
     }
@@ -76,29 +32,18 @@ BatchResult RunBatch(const BatchRun& run, const RunCharts& charts)
     RunState state;
     state.Parameters = DefaultParameters();
     state.Parameters.DiodeMode = DiodeModeFor(run.diode);
-    CountingChart counted(*charts[0]);
-    const RunCharts countedCharts{&counted, charts[1], charts[2], charts[3]};
     const bool full = run.stepping <= 0;
-    try {
-        for (std::int32_t press = 0; press < (full ? 1 : run.stepping); ++press) {
-            ReadParameterFields(run.fields, state.Parameters);
-            const RunOutcome outcome = full ? RunFull(state, run.diode, result.log, countedCharts)
-                                            : RunOneStep(state, run.diode, result.log, countedCharts);
-            if (outcome == RunOutcome::OutOfRange) {
-                result.outcome = BatchOutcome::Range;
-                result.message = RangeMessage;
-                return result;
-            }
-        }
-    } catch (const ConversionError& error) {
-        result.outcome = BatchOutcome::Conversion;
-        result.message = ErrorBoxText(error.what());
-        return result;
-    } catch (const FloatingPointError& error) {
-        result.outcome = BatchOutcome::Fault;
-        result.message = ErrorBoxText(error.what());
+    PressResult press;
+    for (std::int32_t i = 0; i < (full ? 1 : run.stepping); ++i) {
+        press = full ? PressFullRun(state, run.fields, run.diode, result.log, charts)
+                     : PressStep(state, run.fields, run.diode, result.log, charts);
+        if (press.outcome != PressOutcome::Ok) break;
     }
-    CompleteSamples(result, state, full && result.outcome == BatchOutcome::Ok, counted.Count());
+    result.outcome = press.outcome;
+    result.message = MessageText(press);
+    ShownSamples shown = CompletedSamples(state, press);
+    result.samples = shown.samples;
+    result.lastSample = shown.last;
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "output/line_log.h"
 #include "platform/errors.h"
 #include "app/parameter_fields.h"
+#include "app/press.h"
 #include "app/runs.h"
 
 #include <cstdint>
@@ -22,12 +23,8 @@ struct BatchRun {
     std::int32_t stepping = 0; // presses of "Krokuj"; 0: one press of "Vykresli"
 };
 
-enum class BatchOutcome {
-    Ok,
-    Range,      // a value out of range; nothing was run
-    Conversion, // a field text that is no number; nothing was run
-    Fault,      // a floating-point fault; what came before it stands
-};
+// How a run ended: as the last press ended.
+using BatchOutcome = PressOutcome;
 
 struct BatchResult {
     BatchOutcome outcome = BatchOutcome::Ok;

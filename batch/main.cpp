@@ -38,6 +38,8 @@ int StatusOf(BatchOutcome outcome)
         return ExitOk;
     case BatchOutcome::Fault:
         return ExitFault;
+    case BatchOutcome::File:
+        return ExitFileError;
     case BatchOutcome::Range:
     case BatchOutcome::Conversion:
         break;

@@ -2,6 +2,7 @@
 // of the five files of a save:
 //   build/bench/core_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "model/circuit.h"
+#include "app/parameter_fields.h"
 #include "output/log_text.h"
 #include "platform/file_stream.h"
 

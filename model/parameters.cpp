@@ -5,20 +5,6 @@
 
 namespace nelin {
 
-SimulationParameters DefaultParameters()
-{
-    SimulationParameters p;
-    p.StepCount = 500;
-    p.StepSize = 0.0001;
-    p.Uo = 0.12;
-    p.R = 1000;
-    p.L = 0.01;
-    p.C = 0.0001;
-    p.Uc0 = 0.1;
-    p.DiodeMode = WithoutDiode;
-    return p;
-}
-
 void ReadParameterFields(const ParameterFieldTexts& fields, SimulationParameters& parameters)
 {
     parameters.StepCount = TextToInteger(fields.StepCount);

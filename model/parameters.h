@@ -49,10 +49,6 @@ struct RunState {
     std::int32_t StepPosition = 0; // last sample the stepping run has shown; 0: start anew
 };
 
-// 500 steps of 0.0001 s, Uo 0.12 V, R 1000 ohm, C 0.0001 F, L 0.01 H,
-// Uc 0.1 V, without the diode.
-SimulationParameters DefaultParameters();
-
 // The texts of the seven entry fields.
 struct ParameterFieldTexts {
     std::string StepCount; // Edit1

@@ -1,29 +1,35 @@
 #include "ui/saving.h"
 
-#include "ui/chart_widget.h"
-#include "output/log_file.h"
-#include "ui/memo_log.h"
 #include "platform/file_stream.h"
+#include "ui/chart_widget.h"
+#include "ui/memo_log.h"
 
 namespace nelin {
 
-QString StampedFileName(const QString& suffix, const LocalClock& clock)
+LocalTimeSource LocalTimeOf(LocalClock clock)
 {
-    const QDate date = clock().date();
-    const QDateTime dateTime = clock();
-    return date.toString(QString::fromLatin1(DateTextFormat)) + QLatin1Char('_') +
-           dateTime.toString(QString::fromLatin1(TimeTextFormat)) + suffix;
+    return [clock = std::move(clock)] {
+        const QDateTime now = clock();
+        const QDate date = now.date();
+        const QTime time = now.time();
+        return LocalTime{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+    };
 }
 
-void SaveChartBitmap(ChartWidget& chart, const QString& fileName)
+std::string WindowSaveTarget::ChartPicture(int number)
 {
-    const QByteArray bytes = chart.BitmapBytes();
-    WriteWholeFile(fileName.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const QByteArray bytes = charts_.at(static_cast<std::size_t>(number - 1))->BitmapBytes();
+    return bytes.toStdString();
 }
 
-void SaveLogFile(const MemoLog& log, const QString& fileName)
+std::string WindowSaveTarget::LogText()
 {
-    WriteWholeFile(fileName.toStdString(), LogFileBytes(log.WholeText().toStdString()));
+    return log_.WholeText().toStdString();
+}
+
+void WindowSaveTarget::WriteFile(const std::string& name, std::string_view bytes)
+{
+    WriteWholeFile(name, bytes);
 }
 
 } // namespace nelin

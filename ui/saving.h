@@ -1,10 +1,12 @@
 #pragma once
-// Saving what the window shows: the four chart pictures and the log, under
-// names stamped with the local date and time.
+// "Ulož" from the window: the local clock, the charts' pictures and the log
+// box's text, and the files they are written to.
+
+#include "app/press.h"
 
 #include <QDateTime>
-#include <QString>
 
+#include <array>
 #include <functional>
 
 namespace nelin {
@@ -15,20 +17,21 @@ class MemoLog;
 // The local clock; tests hand in their own.
 using LocalClock = std::function<QDateTime()>;
 
-// The date and time text formats of file names: "090507" for 7 May 2009,
-// "140509" for 14:05:09.
-inline constexpr char DateTextFormat[] = "yyMMdd";
-inline constexpr char TimeTextFormat[] = "HHmmss";
+// The clock's date and time as the names of saved files take them.
+LocalTimeSource LocalTimeOf(LocalClock clock);
 
-// Date text, "_", time text, suffix. The clock is read twice, first for the
-// date and then for the date and time, so across midnight the two may come
-// from different days.
-QString StampedFileName(const QString& suffix, const LocalClock& clock);
+// The window's side of a save: each chart drawn afresh as a BMP at the zoom
+// in force, the log box's whole text, and files created or replaced whole.
+class WindowSaveTarget : public SaveTarget {
+public:
+    WindowSaveTarget(const std::array<ChartWidget*, 4>& charts, const MemoLog& log) : charts_(charts), log_(log) {}
+    std::string ChartPicture(int number) override;
+    std::string LogText() override;
+    void WriteFile(const std::string& name, std::string_view bytes) override;
 
-// Write the chart's picture (BMP) and the log's whole text (code page 1250,
-// every line break as CR LF, nothing added) to the named file, created or
-// replaced. Throw FileError.
-void SaveChartBitmap(ChartWidget& chart, const QString& fileName);
-void SaveLogFile(const MemoLog& log, const QString& fileName);
+private:
+    std::array<ChartWidget*, 4> charts_;
+    const MemoLog& log_;
+};
 
 } // namespace nelin

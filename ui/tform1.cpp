@@ -198,26 +198,47 @@ void TForm1::FormCreate()
     }
 }
 
-template <class Body>
-void TForm1::Guarded(Body&& body)
+template <class Press>
+void TForm1::Guarded(Press&& press)
 {
+    PressResult result;
     try {
+        // The log shows what the press wrote before any box opens.
         MemoLog::Batch batch(log_);
-        body();
-    } catch (const Error& error) {
-        messages_.ShowError(QString::fromStdString(error.what()));
+        result = press();
     } catch (const std::exception& error) {
         messages_.ShowError(QString::fromStdString(error.what()));
+        return;
     } catch (...) {
         messages_.ShowError(QStringLiteral("Unknown error"));
+        return;
     }
+    ShowOutcome(result);
+}
+
+void TForm1::ShowOutcome(const PressResult& result)
+{
+    switch (result.outcome) {
+    case PressOutcome::Ok:
+        return;
+    case PressOutcome::Range:
+        messages_.ShowRangeMessage();
+        return;
+    case PressOutcome::Conversion:
+    case PressOutcome::Fault:
+    case PressOutcome::File:
+        break;
+    }
+    messages_.ShowError(QString::fromStdString(result.message));
 }
 
 ParameterFieldTexts TForm1::FieldTexts() const
 {
-    return {ui_->Edit1->text().toStdString(), ui_->Edit2->text().toStdString(), ui_->Edit3->text().toStdString(),
-            ui_->Edit4->text().toStdString(), ui_->Edit5->text().toStdString(), ui_->Edit6->text().toStdString(),
-            ui_->Edit7->text().toStdString()};
+    ParameterFieldTexts texts;
+    for (std::size_t i = 0; i < ParameterFields.size(); ++i) {
+        texts.*ParameterFields[i].text = fields_[i]->text().toStdString();
+    }
+    return texts;
 }
 
 bool TForm1::DiodeTicked() const
@@ -225,41 +246,27 @@ bool TForm1::DiodeTicked() const
     return ui_->CheckBox1->isChecked();
 }
 
-template <class Run>
-void TForm1::RunFromFields(Run run)
-{
-    Guarded([this, run] {
-        ReadParameterFields(FieldTexts(), state_.Parameters);
-        if (run(state_, DiodeTicked(), log_, charts_) == RunOutcome::OutOfRange) messages_.ShowRangeMessage();
-    });
-}
-
 void TForm1::Button1Click()
 {
-    RunFromFields(RunFull);
+    Guarded([this] { return PressFullRun(state_, FieldTexts(), DiodeTicked(), log_, charts_); });
 }
 
-// Each name is made right before its file is written; the first file that
-// fails ends the save and leaves the walk where it was.
 void TForm1::Button2Click()
 {
     Guarded([this] {
-        for (int i = 1; i <= 4; ++i) {
-            SaveChartBitmap(Chart(i), StampedFileName(QStringLiteral("graf%1.bmp").arg(i), clock_));
-        }
-        SaveLogFile(log_, StampedFileName(QStringLiteral(".txt"), clock_));
-        state_.StepPosition = 0;
+        WindowSaveTarget target({&Chart(1), &Chart(2), &Chart(3), &Chart(4)}, log_);
+        return PressSave(state_, target, LocalTimeOf(clock_));
     });
 }
 
 void TForm1::Button3Click()
 {
-    RunFromFields(RunOneStep);
+    Guarded([this] { return PressStep(state_, FieldTexts(), DiodeTicked(), log_, charts_); });
 }
 
 void TForm1::Button4Click()
 {
-    Guarded([this] { ShowHelpText(state_, log_); });
+    Guarded([this] { return PressHelp(state_, log_); });
 }
 
 void TForm1::CheckBox1Click()

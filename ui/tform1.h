@@ -8,6 +8,7 @@
 #include "ui/saving.h"
 #include "app/key_filter.h"
 #include "app/parameter_fields.h"
+#include "app/press.h"
 #include "app/runs.h"
 
 #include <QValidator>
@@ -89,13 +90,12 @@ private:
     void ConnectHandlers();
     ParameterFieldTexts FieldTexts() const;
     bool DiodeTicked() const;
-    // Runs a handler's body; an error it raises ends it and is shown in the
-    // default error box, with what it did before left in place.
-    template <class Body>
-    void Guarded(Body&& body);
-    // Reads the fields, then runs; a range failure shows the range message.
-    template <class Run>
-    void RunFromFields(Run run);
+    // Runs a press and shows how it ended: the range message, or the
+    // default error box with what the press did before left in place. Any
+    // other error is caught here too and shown in the default error box.
+    template <class Press>
+    void Guarded(Press&& press);
+    void ShowOutcome(const PressResult& result);
     bool FieldAccepts(std::size_t index, char32_t typed) const;
 
     std::unique_ptr<Ui::TForm1> ui_;

@@ -62,6 +62,22 @@ INSTANTIATE_TEST_SUITE_P(Table, BatchOutcomes, testing::Values(
                "Floating point division by zero.", 10, -1}
 ), testing_support::RowName{});
 
+// A fault while the fields are read ends the run as in the window: the
+// message, no log and no samples, even when the step count read before it
+// is beyond what a run can hold.
+TEST(BatchRun, AFaultWhileReadingShowsNothing)
+{
+    for (const std::int32_t stepping : {0, 3}) {
+        BatchRun run = With(&ParameterFieldTexts::StepCount, "2000", stepping);
+        run.fields.Uo = "1e400";
+        const BatchResult result = RunBatch(run, NoCharts());
+        EXPECT_EQ(result.outcome, BatchOutcome::Fault);
+        EXPECT_EQ(result.message, "Floating point overflow.");
+        EXPECT_TRUE(result.log.lines.empty());
+        EXPECT_EQ(result.lastSample, -1);
+    }
+}
+
 TEST(BatchRun, SamplesOfAWalkAreThoseOfAFullRun)
 {
     BatchRun walk;

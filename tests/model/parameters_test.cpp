@@ -1,4 +1,5 @@
 #include "model/parameters.h"
+#include "app/parameter_fields.h"
 #include "platform/errors.h"
 
 #include "tests/support/row_name.h"
@@ -9,29 +10,6 @@
 
 namespace nelin {
 namespace {
-
-ParameterFieldTexts DefaultTexts()
-{
-    return {"500", "0.0001", "0.12", "1000", "0.01", "0.0001", "0.1"};
-}
-
-TEST(ReadParameterFields, DefaultTextsGiveTheDefaults)
-{
-    SimulationParameters p;
-    p.DiodeMode = WithDiode;
-    ReadParameterFields(DefaultTexts(), p);
-    SimulationParameters expected = DefaultParameters();
-    expected.DiodeMode = WithDiode; // the check box owns it
-    EXPECT_EQ(p.StepCount, expected.StepCount);
-    EXPECT_EQ(p.StepSize, expected.StepSize);
-    EXPECT_EQ(p.Uo, expected.Uo);
-    EXPECT_EQ(p.R, expected.R);
-    EXPECT_EQ(p.C, expected.C);
-    EXPECT_EQ(p.L, expected.L);
-    EXPECT_EQ(p.Uc0, expected.Uc0);
-    EXPECT_EQ(p.DiodeMode, WithDiode);
-    EXPECT_TRUE(ValidateParameters(p));
-}
 
 // Fields are read in the order StepCount, StepSize, Uo, R, C, L, Uc0 and each
 // is stored before the next is read.
@@ -93,7 +71,7 @@ class Range : public testing::TestWithParam<RangeRow> {};
 
 TEST_P(Range, IsTested)
 {
-    ParameterFieldTexts texts = DefaultTexts();
+    ParameterFieldTexts texts = DefaultFieldTexts();
     texts.*GetParam().field = GetParam().text;
     SimulationParameters p = DefaultParameters();
     ReadParameterFields(texts, p);

@@ -1,4 +1,5 @@
 #include "output/log_text.h"
+#include "app/parameter_fields.h"
 #include "model/circuit.h"
 #include "platform/errors.h"
 

@@ -99,11 +99,11 @@ TForm1::TForm1(MessageBoxes& messages, QWidget* parent)
         button->setAutoDefault(true);
         button->setDefault(false);
     }
+    SetupFields();
     for (QLabel* label : findChildren<QLabel*>()) {
         label->setFocusPolicy(Qt::NoFocus);
         FitToDesignedWidth(*label);
     }
-    SetupFields();
     DescribeForScreenReaders();
     ConnectHandlers();
     FormCreate();
@@ -134,6 +134,7 @@ void TForm1::ApplyLayoutFonts()
     }
 }
 
+// Each field, its label and its hint come from the field table.
 void TForm1::SetupFields()
 {
     auto* fieldLength = new FieldLengthLimit(this);
@@ -149,7 +150,11 @@ void TForm1::SetupFields()
         // that many characters, whatever the size of the paste.
         field->setMaxLength(MaxFieldTextLength + 1);
         field->setValidator(fieldLength);
-        findChild<QLabel*>(ToQString(spec.labelWidget))->setBuddy(field);
+        field->setText(ToQString(spec.defaultText));
+        field->setToolTip(ToQString(spec.hint));
+        QLabel* label = findChild<QLabel*>(ToQString(spec.labelWidget));
+        label->setText(ToQString(spec.label));
+        label->setBuddy(field);
     }
 }
 

@@ -72,8 +72,6 @@ TEST_F(Window, StartsWithTheDefaults)
     EXPECT_EQ(form.pos(), QPoint(3, 107));
     EXPECT_FALSE(form.windowIcon().isNull());
     EXPECT_EQ(QApplication::focusWidget(), Child("Button3"));
-    const char* texts[] = {"500", "0.0001", "0.12", "1000", "0.01", "0.0001", "0.1"};
-    for (int i = 1; i <= 7; ++i) EXPECT_EQ(Field(i)->text(), QString::fromLatin1(texts[i - 1])) << i;
     EXPECT_FALSE(Child<QCheckBox>("CheckBox1")->isChecked());
     EXPECT_EQ(form.Log().LineCount(), 0);
     EXPECT_TRUE(Child<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
@@ -82,7 +80,6 @@ TEST_F(Window, StartsWithTheDefaults)
     EXPECT_EQ(form.State().Parameters.StepCount, 500);
     EXPECT_EQ(form.State().Parameters.DiodeMode, WithoutDiode);
     EXPECT_EQ(form.State().StepPosition, 0);
-    EXPECT_EQ(Field(1)->toolTip(), QStringLiteral("500 <1; 1000>"));
     EXPECT_TRUE(Child("Button4")->toolTip().isEmpty());
     EXPECT_EQ(Child<QLabel>("Label2")->font().pixelSize(), 32);
     EXPECT_EQ(Child("Button1")->geometry(), QRect(816, 400, 106, 25));
@@ -157,10 +154,16 @@ TEST_F(Window, EveryFieldIsAsItsRowSays)
 TEST_F(Window, ScreenReadersHearEveryControl)
 {
     struct Stop {
-        const char* control;
-        const char* name;
-        const char* description;
+        std::string_view control;
+        std::string_view name;
+        std::string_view description;
         QAccessible::Role role;
+    };
+    // A field is named by its quantity and described by its hint.
+    const auto FieldStop = [](std::string_view edit) {
+        const auto field = std::find_if(ParameterFields.begin(), ParameterFields.end(),
+                                        [edit](const ParameterField& f) { return f.edit == edit; });
+        return Stop{field->edit, FieldQuantity(*field), field->hint, QAccessible::EditableText};
     };
     const Stop stops[] = {
         {"Button1", "Vykresli", "Vykreslí všetky grafy.", QAccessible::Button},
@@ -170,14 +173,14 @@ TEST_F(Window, ScreenReadersHearEveryControl)
         {"Chart2", "Ic[A] vs. Uc[V]", "Graf bez bodov.", QAccessible::Chart},
         {"Chart3", "Ic[A] vs. čas[s]", "Graf bez bodov.", QAccessible::Chart},
         {"Chart4", "Id[A] vs. Ud[V]", "Graf bez bodov.", QAccessible::Chart},
-        {"Edit1", "počet krokov", "500 <1; 1000>", QAccessible::EditableText},
-        {"Edit3", "Uo [V]", "0.12 <-10; 10>", QAccessible::EditableText},
-        {"Edit4", "R [ohm]", "1000 (0; 10000>", QAccessible::EditableText},
-        {"Edit5", "L [H]", "0.01 (0; 1>", QAccessible::EditableText},
-        {"Edit6", "C [F]", "0.0001 (0; 1>", QAccessible::EditableText},
-        {"Edit7", "Uc [V]", "0.1 <-10; 10>", QAccessible::EditableText},
+        FieldStop("Edit1"),
+        FieldStop("Edit3"),
+        FieldStop("Edit4"),
+        FieldStop("Edit5"),
+        FieldStop("Edit6"),
+        FieldStop("Edit7"),
         {"Memo1", "Výstup", "", QAccessible::EditableText},
-        {"Edit2", "veľkosť kroku [s]", "0.0001 (0; 0.0001>", QAccessible::EditableText},
+        FieldStop("Edit2"),
         {"Button4", "Pomoc", "", QAccessible::Button},
         {"CheckBox1", "s diódou", "", QAccessible::CheckBox},
         {"Button3", "Krokuj", "Po stlačení <ENTER> alebo ľavého tlačidla myši vykreslí bod.", QAccessible::Button},
@@ -185,11 +188,11 @@ TEST_F(Window, ScreenReadersHearEveryControl)
     for (const Stop& stop : stops) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
-        ASSERT_EQ(focused->objectName(), QString::fromLatin1(stop.control));
+        ASSERT_EQ(focused->objectName(), ToQString(stop.control));
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
         ASSERT_NE(accessible, nullptr);
-        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(stop.name)) << stop.control;
-        EXPECT_EQ(accessible->text(QAccessible::Description), QString::fromUtf8(stop.description)) << stop.control;
+        EXPECT_EQ(accessible->text(QAccessible::Name), ToQString(stop.name)) << stop.control;
+        EXPECT_EQ(accessible->text(QAccessible::Description), ToQString(stop.description)) << stop.control;
         EXPECT_EQ(accessible->role(), stop.role) << stop.control;
     }
     // After a run a chart tells how many points it shows and their ranges.

@@ -11,9 +11,6 @@
 
 namespace nelin {
 
-// Chart1 ... Chart4: Uc over time, Ic over Uc, Ic over time, Id over Ud.
-using RunCharts = std::array<PointChart*, 4>;
-
 enum class RunOutcome {
     Done,       // finished, or nothing to do
     OutOfRange, // a parameter failed the range check; nothing was changed

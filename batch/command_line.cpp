@@ -1,9 +1,9 @@
 #include "batch/command_line.h"
 
+#include "app/parameter_fields.h"
 #include "platform/number_text.h"
-#include "ui/qt_text.h"
 
-#include <QCommandLineParser>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <array>
@@ -22,121 +22,173 @@ constexpr std::array<FormatName, 4> FormatNames{{
     {"pdf", PictureFormat::Pdf},
 }};
 
-std::optional<std::string> Value(const QCommandLineParser& parser, const QString& name)
+// The options besides the seven fields: name, the name of the value (empty
+// for a switch) and what it does.
+struct OptionSpec {
+    const char* name;
+    const char* value;
+    const char* help;
+};
+constexpr std::array<OptionSpec, 11> OtherOptions{{
+    {"diode", "", "Obvod s diódou („s diódou“)."},
+    {"stepping", "K", "Výstup po K stlačeniach „Krokuj“ namiesto „Vykresli“."},
+    {"log", "súbor", "Výstup ako ho uloží „Ulož“ (kódová stránka 1250, CR LF); - je štandardný výstup."},
+    {"csv", "súbor", "Všetky vzorky behu ako CSV (UTF-8, presné hodnoty); - je štandardný výstup."},
+    {"charts", "PREFIX", "Štyri obrázky grafov PREFIXgraf1 … PREFIXgraf4."},
+    {"format", "formát", "Formát obrázkov: png (predvolený), bmp, svg, pdf."},
+    {"table", "súbor", "Tabuľka behov (CSV so stĺpcami steps,step,uo,r,l,c,uc,diode); - je štandardný vstup."},
+    {"out", "priečinok", "Priečinok pre súbory behov tabuľky."},
+    {"outputs", "zoznam", "Súbory každého behu tabuľky: log, csv, charts (predvolené log,csv)."},
+    {"help", "", "Zobrazí túto pomoc."},
+    {"version", "", "Zobrazí verziu programu."},
+}};
+
+std::string Long(std::string_view name)
 {
-    if (!parser.isSet(name)) return std::nullopt;
-    return parser.value(name).toStdString();
+    return "--" + std::string(name);
 }
 
-// The parser's help in Slovak, with the program's name, and the one-letter
-// options written as they are used: "--r", like every other.
-QString CommandLineHelp(const QCommandLineParser& parser)
+// The value of an option given once or more (the last one counts); an
+// empty text is a value like any other.
+std::optional<std::string> Value(const CLI::Option* option)
 {
-    QString text = parser.helpText();
-    text.replace(QStringLiteral("Usage: <executable_name> [options]"), QStringLiteral("Použitie: nelin-batch [voľby]"));
-    text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nVoľby:\n"));
-    for (const ParameterField& field : ParameterFields) {
-        if (field.option.size() != 1) continue;
-        const QString name = QString::fromLatin1(field.option.data(), 1);
-        text.replace(QStringLiteral("\n  -") + name + QStringLiteral(" <text> "), QStringLiteral("\n  --") + name + QStringLiteral(" <text>"));
-    }
-    return text;
+    if (option->count() == 0) return std::nullopt;
+    if (option->results().empty()) return std::string();
+    return option->results().back();
+}
+
+// The characters of a UTF-8 text: its bytes but the continuation bytes.
+std::size_t CharacterCount(std::string_view utf8)
+{
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 } // namespace
 
-ParsedCommandLine ParseCommandLine(const QStringList& arguments)
+std::string CommandLineHelp()
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Simulácia nelineárneho elektrického obvodu bez okna: ten istý výpočet ako v programe nelin,\n"
-        "výstup ako text, CSV a obrázky grafov. Bez výstupných volieb vypíše výstup na štandardný výstup."));
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Zobrazí túto pomoc."));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Zobrazí verziu programu."));
-    parser.addOption(help);
-    parser.addOption(version);
+    std::string text = "Použitie: nelin-batch [voľby]\n\n"
+                       "Simulácia nelineárneho elektrického obvodu bez okna: ten istý výpočet ako v programe nelin,\n"
+                       "výstup ako text, CSV a obrázky grafov. Bez výstupných volieb vypíše výstup na štandardný výstup.\n\n"
+                       "Voľby:\n";
+    const auto line = [&text](std::string_view name, std::string_view value, std::string_view help) {
+        std::string head = name == "help" ? "  -h, --help" : "  " + Long(name);
+        if (!value.empty()) head += " <" + std::string(value) + ">";
+        text += head;
+        // The descriptions in one column; a long head gets a line of its own.
+        constexpr std::size_t Column = 24;
+        const std::size_t width = CharacterCount(head);
+        if (width + 2 > Column) text += "\n" + std::string(Column, ' ');
+        else text += std::string(Column - width, ' ');
+        text += std::string(help) + "\n";
+    };
     for (const ParameterField& field : ParameterFields) {
-        parser.addOption(QCommandLineOption(
-            ToQString(field.option),
-            QStringLiteral("%1 (predvolené %2)")
-                .arg(ToQString(FieldQuantity(field)),
-                     ToQString(field.defaultText)),
-            QStringLiteral("text")));
+        line(field.option, "text",
+             std::string(FieldQuantity(field)) + " (predvolené " + std::string(field.defaultText) + ")");
     }
-    parser.addOption({QStringLiteral("diode"), QStringLiteral("Obvod s diódou („s diódou“).")});
-    parser.addOption({QStringLiteral("stepping"),
-                      QStringLiteral("Výstup po K stlačeniach „Krokuj“ namiesto „Vykresli“."), QStringLiteral("K")});
-    parser.addOption({QStringLiteral("log"),
-                      QStringLiteral("Výstup ako ho uloží „Ulož“ (kódová stránka 1250, CR LF); - je štandardný výstup."),
-                      QStringLiteral("súbor")});
-    parser.addOption({QStringLiteral("csv"),
-                      QStringLiteral("Všetky vzorky behu ako CSV (UTF-8, presné hodnoty); - je štandardný výstup."),
-                      QStringLiteral("súbor")});
-    parser.addOption({QStringLiteral("charts"),
-                      QStringLiteral("Štyri obrázky grafov PREFIXgraf1 … PREFIXgraf4."), QStringLiteral("PREFIX")});
-    parser.addOption({QStringLiteral("format"), QStringLiteral("Formát obrázkov: png (predvolený), bmp, svg, pdf."),
-                      QStringLiteral("formát")});
-    parser.addOption({QStringLiteral("table"),
-                      QStringLiteral("Tabuľka behov (CSV so stĺpcami steps,step,uo,r,l,c,uc,diode); - je štandardný vstup."),
-                      QStringLiteral("súbor")});
-    parser.addOption({QStringLiteral("out"), QStringLiteral("Priečinok pre súbory behov tabuľky."),
-                      QStringLiteral("priečinok")});
-    parser.addOption({QStringLiteral("outputs"),
-                      QStringLiteral("Súbory každého behu tabuľky: log, csv, charts (predvolené log,csv)."),
-                      QStringLiteral("zoznam")});
+    for (const OptionSpec& option : OtherOptions) line(option.name, option.value, option.help);
+    return text;
+}
+
+std::string VersionText()
+{
+    return "nelin-batch " NELIN_VERSION "\n";
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    CLI::App app;
+    app.set_help_flag();
+    app.allow_extras();
+    std::array<CLI::Option*, ParameterFields.size()> fieldOptions{};
+    for (std::size_t i = 0; i < ParameterFields.size(); ++i) {
+        fieldOptions[i] = app.add_option(Long(ParameterFields[i].option))->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+    std::vector<CLI::Option*> others;
+    for (const OptionSpec& spec : OtherOptions) {
+        const std::string name = spec.name == std::string_view("help") ? "-h,--help" : Long(spec.name);
+        others.push_back(*spec.value ? app.add_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+                                     : app.add_flag(name));
+    }
+    const auto other = [&others](std::string_view name) {
+        for (std::size_t i = 0; i < OtherOptions.size(); ++i) {
+            if (OtherOptions[i].name == name) return others[i];
+        }
+        return static_cast<CLI::Option*>(nullptr);
+    };
+
+    // An option that takes a value but stands last has none.
+    if (!arguments.empty()) {
+        const std::string& last = arguments.back();
+        const bool takesValue =
+            std::any_of(ParameterFields.begin(), ParameterFields.end(),
+                        [&last](const ParameterField& f) { return last == Long(f.option); }) ||
+            std::any_of(OtherOptions.begin(), OtherOptions.end(),
+                        [&last](const OptionSpec& o) { return *o.value && last == Long(o.name); });
+        if (takesValue) throw UsageError("voľba " + last + " potrebuje hodnotu");
+    }
+    try {
+        app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(error.what());
+    }
 
     ParsedCommandLine parsed;
-    if (!parser.parse(arguments)) throw UsageError(parser.errorText().toStdString());
-    if (parser.isSet(help)) {
+    if (other("help")->count() > 0) {
         parsed.action = ParsedCommandLine::Action::Help;
-        parsed.text = CommandLineHelp(parser);
         return parsed;
     }
-    if (parser.isSet(version)) {
+    if (other("version")->count() > 0) {
         parsed.action = ParsedCommandLine::Action::Version;
-        parsed.text = QStringLiteral("nelin-batch " NELIN_VERSION "\n");
         return parsed;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        throw UsageError("neočakávaný argument „" + parser.positionalArguments().front().toStdString() + "“");
+    for (const std::string& extra : app.remaining()) {
+        if (extra.size() > 1 && extra.front() == '-') throw UsageError("neznáma voľba „" + extra + "“");
+        throw UsageError("neočakávaný argument „" + extra + "“");
     }
 
     BatchOptions& o = parsed.options;
-    for (const ParameterField& field : ParameterFields) {
-        const QString name = ToQString(field.option);
-        if (parser.isSet(name)) o.run.fields.*field.text = parser.value(name).toStdString();
+    for (std::size_t i = 0; i < ParameterFields.size(); ++i) {
+        if (const auto text = Value(fieldOptions[i])) o.run.fields.*ParameterFields[i].text = *text;
     }
-    o.run.diode = parser.isSet(QStringLiteral("diode"));
-    if (const auto stepping = Value(parser, QStringLiteral("stepping"))) {
+    o.run.diode = other("diode")->count() > 0;
+    if (const auto stepping = Value(other("stepping"))) {
         o.run.stepping = TextToInteger(*stepping);
         if (o.run.stepping < 1) throw UsageError("--stepping potrebuje počet aspoň 1");
     }
-    o.log = Value(parser, QStringLiteral("log"));
-    o.csv = Value(parser, QStringLiteral("csv"));
-    o.charts = Value(parser, QStringLiteral("charts"));
-    if (const auto format = Value(parser, QStringLiteral("format"))) {
+    o.log = Value(other("log"));
+    o.csv = Value(other("csv"));
+    o.charts = Value(other("charts"));
+    if (const auto format = Value(other("format"))) {
         const auto known = std::find_if(FormatNames.begin(), FormatNames.end(),
                                         [&format](const FormatName& f) { return *format == f.name; });
         if (known == FormatNames.end()) throw UsageError("neznámy formát obrázkov „" + *format + "“");
         o.format = known->format;
         o.extension = known->name;
     }
-    o.table = Value(parser, QStringLiteral("table"));
+    o.table = Value(other("table"));
+    const std::optional<std::string> out = Value(other("out"));
+    const std::optional<std::string> outputs = Value(other("outputs"));
     if (o.table) {
         if (o.log || o.csv || o.charts) throw UsageError("pri --table sa súbory behov volia voľbou --outputs");
-        if (!parser.isSet(QStringLiteral("out"))) throw UsageError("--table potrebuje --out");
-        o.out = parser.value(QStringLiteral("out")).toStdString();
-        if (parser.isSet(QStringLiteral("outputs"))) {
+        if (!out) throw UsageError("--table potrebuje --out");
+        o.out = *out;
+        if (outputs) {
             o.tableLog = o.tableCsv = false;
-            for (const QString& name : parser.value(QStringLiteral("outputs")).split(QLatin1Char(','))) {
-                if (name == QLatin1String("log")) o.tableLog = true;
-                else if (name == QLatin1String("csv")) o.tableCsv = true;
-                else if (name == QLatin1String("charts")) o.tableCharts = true;
-                else throw UsageError("neznámy výstup „" + name.toStdString() + "“");
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t comma = outputs->find(',', start);
+                const std::string name = outputs->substr(start, comma == std::string::npos ? comma : comma - start);
+                if (name == "log") o.tableLog = true;
+                else if (name == "csv") o.tableCsv = true;
+                else if (name == "charts") o.tableCharts = true;
+                else throw UsageError("neznámy výstup „" + name + "“");
+                if (comma == std::string::npos) break;
+                start = comma + 1;
             }
         }
-    } else if (parser.isSet(QStringLiteral("out")) || parser.isSet(QStringLiteral("outputs"))) {
+    } else if (out || outputs) {
         throw UsageError("--out a --outputs patria k --table");
     }
     return parsed;

@@ -1,14 +1,13 @@
 #pragma once
-// The command line of nelin-batch, read with QCommandLineParser.
+// The command line of nelin-batch: what it asks for, read with CLI11, and
+// its help text.
 
 #include "batch/batch_run.h"
 #include "output/picture_format.h"
-#include "platform/errors.h"
-
-#include <QStringList>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nelin {
 
@@ -28,11 +27,15 @@ struct BatchOptions {
 
 struct ParsedCommandLine {
     enum class Action { Run, Help, Version } action = Action::Run;
-    QString text; // the help or version text to print
     BatchOptions options;
 };
 
-// Throws UsageError, or ConversionError for a --stepping that is no count.
-ParsedCommandLine ParseCommandLine(const QStringList& arguments);
+// Reads the arguments after the program's name. Throws UsageError, or
+// ConversionError for a --stepping that is no count.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The texts of --help and of --version.
+std::string CommandLineHelp();
+std::string VersionText();
 
 } // namespace nelin

@@ -3,6 +3,8 @@
 // emptied and added to. Neither operation draws; the chart is redrawn once
 // the handler that called them has returned.
 
+#include <array>
+
 namespace nelin {
 
 class PointChart {
@@ -13,5 +15,9 @@ public:
     // point whose x is less than or equal to its own.
     virtual void AddPoint(double x, double y) = 0;
 };
+
+// The four charts of a run, Chart1 ... Chart4: Uc over time, Ic over Uc,
+// Ic over time, Id over Ud.
+using RunCharts = std::array<PointChart*, 4>;
 
 } // namespace nelin

@@ -3,6 +3,7 @@
 #include "ui/chart_widget.h"
 #include "platform/errors.h"
 #include "ui/hint_timing.h"
+#include "ui/layout_font.h"
 #include "app/key_filter.h"
 #include "ui/messages.h"
 #include "ui/qt_text.h"
@@ -121,8 +122,7 @@ void TForm1::ApplyLayoutFonts()
 {
     // The layout gives font heights in pixels as the dynamic property
     // "fontPixelSize"; "MS Sans Serif" is looked up among the system's fonts.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    InstallLayoutFontSubstitutes();
     QList<QWidget*> widgets = findChildren<QWidget*>();
     widgets.prepend(this);
     for (QWidget* widget : widgets) {

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BatchErrors, testing::Values(
     ErrorRow{"Range", {"--steps", "1001"}, 2, "Hodnota parametra je mimo rozsah!\n"},
     ErrorRow{"DivisionByZero", {"--c", "0"}, 1, "Floating point division by zero.\n"},
     ErrorRow{"OverflowWhileReading", {"--uo", "1e400"}, 1, "Floating point overflow.\n"},
-    ErrorRow{"UnknownOption", {"--voltage", "1"}, 2, "Unknown option 'voltage'."},
+    ErrorRow{"UnknownOption", {"--voltage", "1"}, 2, "neznáma voľba „--voltage“"},
     ErrorRow{"Positional", {"run"}, 2, "neočakávaný argument „run“"},
     ErrorRow{"SteppingNotACount", {"--stepping", "two"}, 2, "'two' is not a valid integer value.\n"},
     ErrorRow{"SteppingZero", {"--stepping", "0"}, 2, "--stepping potrebuje počet aspoň 1"},
@@ -347,6 +347,35 @@ TEST_P(BatchPictures, AreWrittenInTheFormat)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BatchPictures, testing::Values("png", "bmp", "svg", "pdf"));
+
+// Each of the four pictures is the window's saved picture of the same chart
+// after the same run, pixel for pixel.
+TEST(BatchProgram, TheBitmapsAreTheWindowsSavedBitmaps)
+{
+    QTemporaryDir folder;
+    testing_support::RecordedMessages messages;
+    {
+        TForm1 form(messages);
+        form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
+        form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("300"));
+        form.Button1Click();
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        form.SetClock([] { return QDateTime(QDate(2009, 5, 7), QTime(9, 5, 3)); });
+        form.Button2Click();
+        QDir::setCurrent(previous);
+    }
+    ASSERT_TRUE(messages.errors.empty());
+    const Finished batch =
+        RunBatchProgram({"--diode", "--steps", "300", "--charts", "batch-", "--format", "bmp"}, folder.path());
+    ASSERT_EQ(batch.status, 0) << batch.err.constData();
+    for (int i = 1; i <= 4; ++i) {
+        const QImage window(folder.filePath(QStringLiteral("090507_090503graf%1.bmp").arg(i)));
+        const QImage program(folder.filePath(QStringLiteral("batch-graf%1.bmp").arg(i)));
+        ASSERT_FALSE(window.isNull()) << i;
+        EXPECT_EQ(program.convertToFormat(QImage::Format_RGB32), window.convertToFormat(QImage::Format_RGB32)) << i;
+    }
+}
 
 TEST(BatchProgram, ThePngIsTheWindowsBitmap)
 {

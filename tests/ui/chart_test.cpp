@@ -64,13 +64,19 @@ TEST_P(Drags, ZoomUndoOrNothing)
     Drag(At({0.1, 0.1}), At({0.9, 0.9}));
     ASSERT_FALSE(chart.AxesAutomatic());
     const QCPRange x = chart.xAxis->range(), y = chart.yAxis->range();
+    const QPoint from = At(GetParam().from), to = At(GetParam().to);
+    // A zoom shows what lay between the drag's corners.
+    const QCPRange zoomedX(chart.xAxis->pixelToCoord(from.x()), chart.xAxis->pixelToCoord(to.x()));
+    const QCPRange zoomedY(chart.yAxis->pixelToCoord(to.y()), chart.yAxis->pixelToCoord(from.y()));
 
-    Drag(At(GetParam().from), At(GetParam().to));
+    Drag(from, to);
     switch (GetParam().after) {
     case After::Zoomed:
         EXPECT_FALSE(chart.AxesAutomatic());
         EXPECT_LT(chart.xAxis->range().size(), x.size());
         EXPECT_LT(chart.yAxis->range().size(), y.size());
+        EXPECT_EQ(chart.xAxis->range(), zoomedX);
+        EXPECT_EQ(chart.yAxis->range(), zoomedY);
         break;
     case After::Undone:
         EXPECT_TRUE(chart.AxesAutomatic());

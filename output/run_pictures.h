@@ -1,14 +1,13 @@
 #pragma once
-// The pictures of a run's four charts, drawn by a module that is loaded only
-// when pictures are asked for: the window's libraries (Qt's widgets, the
-// chart library) take several times longer to load than a run takes, and
-// most calls of the program want only numbers.
+// The pictures of a run's four charts for the command line: charts that a
+// run puts its points into, saved as files. They are drawn by the window's
+// chart code in a module that nelin-batch loads only when pictures are asked
+// for, since the window's libraries take longer to load than a run takes.
 
 #include "output/picture_format.h"
+#include "output/point_chart.h"
 #include "platform/file_stream.h"
-#include "app/runs.h"
 
-#include <memory>
 #include <string>
 
 namespace nelin {
@@ -24,12 +23,8 @@ public:
 };
 
 // The module's one entry: makes the charts, and the application they need,
-// drawing on Qt's offscreen platform.
+// drawing on Qt's offscreen platform. The caller owns what it returns.
 using MakeRunPicturesFunction = RunPictures* ();
 inline constexpr char MakeRunPicturesSymbol[] = "nelin_make_run_pictures";
-
-// Loads the module from beside the program, or from where it is installed
-// relative to the program. Throws Error when it cannot be loaded.
-std::unique_ptr<RunPictures> LoadRunPictures();
 
 } // namespace nelin

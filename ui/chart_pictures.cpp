@@ -1,36 +1,53 @@
 // The module that draws a run's charts for nelin-batch: the window's chart
 // widgets at the window's size, on Qt's offscreen platform, so that no
 // display is needed.
-#include "batch/run_pictures.h"
+#include "output/run_pictures.h"
 
 #include "ui/chart_widget.h"
+#include "ui/layout_font.h"
 #include "platform/file_stream.h"
 
 #include <QApplication>
 
 #include <array>
+#include <cstdio>
 
 namespace nelin {
 namespace {
+
+// Qt's notes on its own set-up (such as a missing runtime folder) are no
+// business of a script that reads standard error; its errors are.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "nelin-batch: %s\n", message.toLocal8Bit().constData());
+    }
+}
 
 class ChartPictures : public RunPictures {
 public:
     ChartPictures()
     {
+        qInstallMessageHandler(QuietQtMessages);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         if (!QCoreApplication::instance()) application_ = std::make_unique<QApplication>(argc_, argv_);
+        // The charts are made in a window with the main window's font, as
+        // there, so that their labels are the same.
+        InstallLayoutFontSubstitutes();
+        window_ = std::make_unique<QWidget>();
+        window_->setFont(LayoutFont());
         for (std::size_t i = 0; i < charts_.size(); ++i) {
-            charts_[i] = std::make_unique<ChartWidget>();
+            charts_[i] = new ChartWidget(window_.get());
             charts_[i]->resize(SavedChartWidth, SavedChartHeight);
             charts_[i]->Setup(static_cast<int>(i + 1));
         }
     }
     ~ChartPictures() override
     {
-        for (auto& chart : charts_) chart.reset(); // before the application
+        window_.reset(); // with its charts, before the application
     }
 
-    RunCharts Charts() override { return {charts_[0].get(), charts_[1].get(), charts_[2].get(), charts_[3].get()}; }
+    RunCharts Charts() override { return {charts_[0], charts_[1], charts_[2], charts_[3]}; }
 
     void Save(const std::string& prefix, PictureFormat format, const std::string& extension,
               Durability durability) override
@@ -47,7 +64,8 @@ private:
     char name_[12] = "nelin-batch";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> application_;
-    std::array<std::unique_ptr<ChartWidget>, 4> charts_;
+    std::unique_ptr<QWidget> window_;
+    std::array<ChartWidget*, 4> charts_{}; // owned by the window
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "batch/run_pictures.h"
+#include "batch/picture_module.h"
 
 #include "platform/errors.h"
 

@@ -225,7 +225,10 @@ INSTANTIATE_TEST_SUITE_P(Table, BatchErrors, testing::Values(
     ErrorRow{"MissingTable", {"--table", "/nonexistent/runs.csv", "--out", "x"}, 2,
              "Cannot open file \"/nonexistent/runs.csv\". No such file or directory"},
     ErrorRow{"CannotCreate", {"--log", "/nonexistent/log.txt"}, 3,
-             "Cannot create file \"/nonexistent/log.txt\". No such file or directory"}
+             "Cannot create file \"/nonexistent/log.txt\". No such file or directory"},
+    // Raised while the pictures' module draws, caught in the program.
+    ErrorRow{"CannotCreatePicture", {"--charts", "/nonexistent/run-", "--format", "bmp"}, 3,
+             "Cannot create file \"/nonexistent/run-graf1.bmp\". No such file or directory"}
 ), testing_support::RowName{});
 
 TEST(BatchProgram, AWriteErrorNamesTheFileAndItsReason)

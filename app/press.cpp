@@ -5,17 +5,44 @@
 #include "output/messages.h"
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace nelin {
 namespace {
 
-PressResult Failed(PressOutcome outcome, const Error& error, std::int32_t lastSample = -1)
+PressResult Failed(PressOutcome outcome, const Error& error)
 {
     PressResult result;
     result.outcome = outcome;
     result.message = error.what();
-    result.lastSample = lastSample;
+    return result;
+}
+
+// Reads the fields into the run state, then runs; `shown` tells which
+// samples the run left shown, after it ended or faulted.
+template <class Run, class Shown>
+PressResult Press(RunState& state, const ParameterFieldTexts& fields, Run run, Shown shown)
+{
+    try {
+        ReadParameterFields(fields, state.Parameters);
+    } catch (const ConversionError& error) {
+        return Failed(PressOutcome::Conversion, error);
+    } catch (const FloatingPointError& error) {
+        return Failed(PressOutcome::Fault, error);
+    }
+    PressResult result;
+    try {
+        if (run() == RunOutcome::OutOfRange) {
+            result.outcome = PressOutcome::Range;
+            return result;
+        }
+    } catch (const FloatingPointError& error) {
+        result = Failed(PressOutcome::Fault, error);
+        shown(result, true);
+        return result;
+    }
+    shown(result, false);
     return result;
 }
 
@@ -39,52 +66,25 @@ std::string MessageText(const PressResult& result)
 PressResult PressFullRun(RunState& state, const ParameterFieldTexts& fields, bool diodeTicked, OutputLog& log,
                          const RunCharts& charts)
 {
-    try {
-        ReadParameterFields(fields, state.Parameters);
-    } catch (const ConversionError& error) {
-        return Failed(PressOutcome::Conversion, error);
-    } catch (const FloatingPointError& error) {
-        return Failed(PressOutcome::Fault, error);
-    }
-    PressResult result;
-    try {
-        if (RunFull(state, diodeTicked, log, charts) == RunOutcome::OutOfRange) {
-            result.outcome = PressOutcome::Range;
-            return result;
-        }
-    } catch (const FloatingPointError& error) {
-        // The header stands; no sample was shown.
-        return Failed(PressOutcome::Fault, error);
-    }
-    const std::int32_t count = state.Parameters.StepCount;
-    result.lastSample = std::max(count, 0);
-    result.samplesComplete = count >= 0;
-    return result;
+    return Press(state, fields, [&] { return RunFull(state, diodeTicked, log, charts); },
+                 [&state](PressResult& shown, bool faulted) {
+                     // After a fault the header stands and no sample is shown.
+                     if (faulted) return;
+                     const std::int32_t count = state.Parameters.StepCount;
+                     shown.lastSample = std::max(count, 0);
+                     shown.samplesComplete = count >= 0;
+                 });
 }
 
 PressResult PressStep(RunState& state, const ParameterFieldTexts& fields, bool diodeTicked, OutputLog& log,
                       const RunCharts& charts)
 {
-    try {
-        ReadParameterFields(fields, state.Parameters);
-    } catch (const ConversionError& error) {
-        return Failed(PressOutcome::Conversion, error);
-    } catch (const FloatingPointError& error) {
-        return Failed(PressOutcome::Fault, error);
-    }
-    PressResult result;
-    try {
-        if (RunOneStep(state, diodeTicked, log, charts) == RunOutcome::OutOfRange) {
-            result.outcome = PressOutcome::Range;
-            return result;
-        }
-    } catch (const FloatingPointError& error) {
-        // The position moved on to the sample that faulted; the ones before
-        // it stay shown.
-        return Failed(PressOutcome::Fault, error, state.StepPosition - 1);
-    }
-    result.lastSample = state.StepPosition;
-    return result;
+    return Press(state, fields, [&] { return RunOneStep(state, diodeTicked, log, charts); },
+                 [&state](PressResult& shown, bool faulted) {
+                     // A fault moved the position on to the sample that
+                     // faulted; the ones before it stay shown.
+                     shown.lastSample = faulted ? state.StepPosition - 1 : state.StepPosition;
+                 });
 }
 
 PressResult PressHelp(RunState& state, OutputLog& log)

@@ -24,24 +24,32 @@ PressResult Failed(PressOutcome outcome, const Error& error)
 template <class Run, class Shown>
 PressResult Press(RunState& state, const ParameterFieldTexts& fields, Run run, Shown shown)
 {
+    FieldText failed = nullptr;
     try {
-        ReadParameterFields(fields, state.Parameters);
+        ReadParameterFields(fields, state.Parameters, &failed);
     } catch (const ConversionError& error) {
-        return Failed(PressOutcome::Conversion, error);
+        PressResult result = Failed(PressOutcome::Conversion, error);
+        result.failedField = failed;
+        return result;
     } catch (const FloatingPointError& error) {
-        return Failed(PressOutcome::Fault, error);
+        PressResult result = Failed(PressOutcome::Fault, error);
+        result.failedField = failed;
+        return result;
     }
     PressResult result;
     try {
         if (run() == RunOutcome::OutOfRange) {
             result.outcome = PressOutcome::Range;
+            result.failedField = FirstOutOfRange(state.Parameters);
             return result;
         }
     } catch (const FloatingPointError& error) {
         result = Failed(PressOutcome::Fault, error);
+        result.ran = true;
         shown(result, true);
         return result;
     }
+    result.ran = true;
     shown(result, false);
     return result;
 }

@@ -35,6 +35,12 @@ struct PressResult {
     // True when the run state's buffers hold those samples complete, as
     // after a full run; otherwise CompletedSamples computes them.
     bool samplesComplete = false;
+    // True when the press got past reading and checking the fields: it
+    // wrote the log anew or went on with the walk.
+    bool ran = false;
+    // For Conversion, Range and a fault while the fields were read: the
+    // field whose text or value failed.
+    FieldText failedField = nullptr;
 };
 
 // The text the front end shows for a press that did not end Ok: the range

@@ -5,34 +5,51 @@
 
 namespace nelin {
 
-void ReadParameterFields(const ParameterFieldTexts& fields, SimulationParameters& parameters)
+void ReadParameterFields(const ParameterFieldTexts& fields, SimulationParameters& parameters, FieldText* failed)
 {
-    parameters.StepCount = TextToInteger(fields.StepCount);
-    parameters.StepSize = TextToDecimal(fields.StepSize);
-    parameters.Uo = TextToDecimal(fields.Uo);
-    parameters.R = TextToDecimal(fields.R);
-    parameters.C = TextToDecimal(fields.C);
-    parameters.L = TextToDecimal(fields.L);
-    parameters.Uc0 = TextToDecimal(fields.Uc0);
+    FieldText reading = &ParameterFieldTexts::StepCount;
+    try {
+        parameters.StepCount = TextToInteger(fields.StepCount);
+        reading = &ParameterFieldTexts::StepSize;
+        parameters.StepSize = TextToDecimal(fields.StepSize);
+        reading = &ParameterFieldTexts::Uo;
+        parameters.Uo = TextToDecimal(fields.Uo);
+        reading = &ParameterFieldTexts::R;
+        parameters.R = TextToDecimal(fields.R);
+        reading = &ParameterFieldTexts::C;
+        parameters.C = TextToDecimal(fields.C);
+        reading = &ParameterFieldTexts::L;
+        parameters.L = TextToDecimal(fields.L);
+        reading = &ParameterFieldTexts::Uc0;
+        parameters.Uc0 = TextToDecimal(fields.Uc0);
+    } catch (const Error&) {
+        if (failed) *failed = reading;
+        throw;
+    }
+}
+
+FieldText FirstOutOfRange(const SimulationParameters& p)
+{
+    // The step bounds are the extended values nearest to +-1.0001e-4, and the
+    // step is compared with them in extended precision: the double read from
+    // "0.00010001" lies just inside them. Each test is written so that it
+    // fails for a value that compares with nothing.
+    constexpr Extended UpperStep = 1.0001e-4L;
+    constexpr Extended LowerStep = -1.0001e-4L;
+    const Extended step = p.StepSize;
+    if (!(step < UpperStep && p.StepSize != 0 && step >= LowerStep)) return &ParameterFieldTexts::StepSize;
+    if (!(p.StepCount <= MaxStepCount)) return &ParameterFieldTexts::StepCount;
+    if (!(p.Uo <= 10 && p.Uo >= -10)) return &ParameterFieldTexts::Uo;
+    if (!(p.R <= 10000 && p.R >= 0)) return &ParameterFieldTexts::R;
+    if (!(p.C <= 10000 && p.C >= 0)) return &ParameterFieldTexts::C;
+    if (!(p.L <= 10000 && p.L >= 0)) return &ParameterFieldTexts::L;
+    if (!(p.Uc0 <= 10 && p.Uc0 >= -10)) return &ParameterFieldTexts::Uc0;
+    return nullptr;
 }
 
 bool ValidateParameters(const SimulationParameters& p)
 {
-    // The step bounds are the extended values nearest to +-1.0001e-4, and the
-    // step is compared with them in extended precision: the double read from
-    // "0.00010001" lies just inside them.
-    constexpr Extended UpperStep = 1.0001e-4L;
-    constexpr Extended LowerStep = -1.0001e-4L;
-    const Extended step = p.StepSize;
-    return step < UpperStep
-        && p.StepSize != 0
-        && step >= LowerStep
-        && p.StepCount <= MaxStepCount
-        && p.Uo <= 10 && p.Uo >= -10
-        && p.R <= 10000 && p.R >= 0
-        && p.C <= 10000 && p.C >= 0
-        && p.L <= 10000 && p.L >= 0
-        && p.Uc0 <= 10 && p.Uc0 >= -10;
+    return FirstOutOfRange(p) == nullptr;
 }
 
 } // namespace nelin

@@ -60,14 +60,23 @@ struct ParameterFieldTexts {
     std::string Uc0;       // Edit7
 };
 
+// One field's text: a member of ParameterFieldTexts.
+using FieldText = std::string ParameterFieldTexts::*;
+
 // Converts the field texts in the order StepCount, StepSize, Uo, R, C, L, Uc0
 // and stores each value as soon as it is converted, so a conversion error
 // leaves the earlier fields stored and the later ones untouched. DiodeMode is
-// never touched. Throws ConversionError or FloatingPointError.
-void ReadParameterFields(const ParameterFieldTexts& fields, SimulationParameters& parameters);
+// never touched. Throws ConversionError or FloatingPointError, after setting
+// `failed`, when given, to the field whose text failed.
+void ReadParameterFields(const ParameterFieldTexts& fields, SimulationParameters& parameters,
+                         FieldText* failed = nullptr);
 
 // True when every value lies in its accepted range. Tests in a fixed order and
 // changes nothing.
 bool ValidateParameters(const SimulationParameters& parameters);
+
+// The field of the first value, in the order of ValidateParameters, that
+// lies outside its range; nullptr when every one lies inside.
+FieldText FirstOutOfRange(const SimulationParameters& parameters);
 
 } // namespace nelin

@@ -1,6 +1,7 @@
 #include "output/csv_text.h"
 
 #include "platform/errors.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -50,54 +51,134 @@ std::string CsvField(std::string_view text)
     return field;
 }
 
+CsvError::CsvError(std::size_t line, const std::string& what)
+    : Error("riadok " + std::to_string(line) + ": " + what), line_(line)
+{
+}
+
+CsvReader::CsvReader(ByteSource& source, char separator, std::size_t recordLimit)
+    : source_(source), separator_(separator), recordLimit_(recordLimit)
+{
+    while (buffer_.size() < 3 && Fill()) {
+    }
+    if (buffer_.compare(0, 3, "\xEF\xBB\xBF") == 0) position_ = 3;
+    if (separator_ == 0) DetectSeparator();
+}
+
+// Reads the next piece of the source into the buffer, dropping what was
+// taken from it before; false at the end.
+bool CsvReader::Fill()
+{
+    if (ended_) return false;
+    if (position_ > 0 && position_ >= buffer_.size() / 2) {
+        buffer_.erase(0, position_);
+        position_ = 0;
+    }
+    constexpr std::size_t Piece = 65536;
+    const std::size_t size = buffer_.size();
+    buffer_.resize(size + Piece);
+    const std::size_t got = source_.Read(buffer_.data() + size, Piece);
+    buffer_.resize(size + got);
+    ended_ = got == 0;
+    return !ended_;
+}
+
+int CsvReader::Peek()
+{
+    while (position_ >= buffer_.size()) {
+        if (!Fill()) return -1;
+    }
+    return static_cast<unsigned char>(buffer_[position_]);
+}
+
+int CsvReader::Get()
+{
+    const int c = Peek();
+    if (c >= 0) ++position_;
+    return c;
+}
+
+void CsvReader::DetectSeparator()
+{
+    std::size_t commas = 0, semicolons = 0;
+    bool quoted = false;
+    for (std::size_t i = position_;; ++i) {
+        while (i >= buffer_.size()) {
+            // The first line may not be longer than a record.
+            if (i - position_ > recordLimit_ || !Fill()) {
+                separator_ = semicolons > commas ? ';' : ',';
+                return;
+            }
+        }
+        const char c = buffer_[i];
+        if (c == '"') quoted = !quoted;
+        else if (!quoted && (c == '\n' || c == '\r')) break;
+        else if (!quoted && c == ',') ++commas;
+        else if (!quoted && c == ';') ++semicolons;
+    }
+    separator_ = semicolons > commas ? ';' : ',';
+}
+
+bool CsvReader::Next(CsvRecord& record)
+{
+    record.cells.clear();
+    record.line = line_;
+    if (Peek() < 0) return false;
+    std::string cell;
+    bool quoted = false; // inside a quoted cell
+    bool closed = false; // the cell's closing quote has been read
+    std::size_t bytes = 0;
+    const auto endCell = [&] {
+        if (!IsUtf8(cell)) throw CsvError(record.line, "text nie je v kódovaní UTF-8");
+        record.cells.push_back(std::move(cell));
+        cell.clear();
+        closed = false;
+    };
+    for (;;) {
+        const int c = Get();
+        if (++bytes > recordLimit_) {
+            throw CsvError(record.line, "záznam je dlhší ako " + std::to_string(recordLimit_ >> 20) + " MB");
+        }
+        if (c < 0) {
+            if (quoted) throw CsvError(record.line, "úvodzovky sa neuzavreli");
+            endCell();
+            return true;
+        }
+        if (quoted) {
+            if (c == '"' && Peek() == '"') {
+                Get();
+                cell += '"';
+            } else if (c == '"') {
+                quoted = false;
+                closed = true;
+            } else {
+                if (c == '\n' || (c == '\r' && Peek() != '\n')) ++line_;
+                cell += static_cast<char>(c);
+            }
+        } else if (c == '"' && cell.empty() && !closed) {
+            quoted = true;
+        } else if (c == separator_) {
+            endCell();
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && Peek() == '\n') Get();
+            ++line_;
+            endCell();
+            return true;
+        } else if (closed) {
+            throw CsvError(line_, "text za uzatváracími úvodzovkami");
+        } else {
+            cell += static_cast<char>(c);
+        }
+    }
+}
+
 std::vector<std::vector<std::string>> ParseCsv(std::string_view text)
 {
+    TextSource source(text);
+    CsvReader reader(source, ',', text.size() + 1);
     std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string field;
-    std::size_t i = 0;
-    const auto fail = [&rows](const char* what) {
-        throw Error("row " + std::to_string(rows.size() + 1) + ": " + what);
-    };
-    const auto endRow = [&] {
-        row.push_back(std::move(field));
-        field.clear();
-        rows.push_back(std::move(row));
-        row.clear();
-    };
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '"' && field.empty()) {
-            // A quoted field runs to the quote that is not doubled.
-            for (++i;; ++i) {
-                if (i >= text.size()) fail("a quoted field is not closed");
-                if (text[i] != '"') {
-                    field += text[i];
-                } else if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field += '"';
-                    ++i;
-                } else {
-                    break;
-                }
-            }
-            ++i;
-            if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
-                fail("text after a closing quote");
-            }
-            continue;
-        }
-        if (c == ',') {
-            row.push_back(std::move(field));
-            field.clear();
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            endRow();
-        } else {
-            field += c;
-        }
-        ++i;
-    }
-    if (!field.empty() || !row.empty()) endRow();
+    CsvRecord record;
+    while (reader.Next(record)) rows.push_back(std::move(record.cells));
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +142,78 @@ std::string ReadWholeFile(const std::string& name)
     }
     if (!standardInput) ::close(fd);
     return text;
+}
+
+std::size_t TextSource::Read(char* buffer, std::size_t size)
+{
+    const std::size_t count = std::min(size, text_.size());
+    std::copy_n(text_.data(), count, buffer);
+    text_.remove_prefix(count);
+    return count;
+}
+
+namespace {
+
+[[noreturn]] void FailOpen(const std::string& name, int error)
+{
+    throw FileError("Cannot open file \"" + FullPath(name) + "\". " + Description(error));
+}
+
+[[noreturn]] void FailRead(const std::string& name, int error)
+{
+    throw FileError("Stream read error", "Cannot read file \"" + FullPath(name) + "\". " + Description(error));
+}
+
+// Reads what there is, retrying when a signal interrupts.
+ssize_t ReadSome(int fd, char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
+} // namespace
+
+FileSource::FileSource(const std::string& name) : name_(name)
+{
+    if (name != "-") {
+        fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) FailOpen(name, errno);
+        return;
+    }
+    // A temporary file that has no name: it goes with the process.
+    const char* folder = std::getenv("TMPDIR");
+    const std::string temporaryFolder = folder && *folder ? folder : "/tmp";
+    fd_ = ::open(temporaryFolder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+    if (fd_ < 0) FailCreate(temporaryFolder + "/", errno);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ReadSome(STDIN_FILENO, buffer, sizeof buffer);
+        if (got < 0) FailRead(name, errno);
+        if (got == 0) break;
+        if (const int error = WriteAll(fd_, std::string_view(buffer, static_cast<std::size_t>(got)))) {
+            FailWrite(temporaryFolder + "/", error);
+        }
+    }
+    Rewind();
+}
+
+FileSource::~FileSource()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t FileSource::Read(char* buffer, std::size_t size)
+{
+    const ssize_t got = ReadSome(fd_, buffer, size);
+    if (got < 0) FailRead(name_, errno);
+    return static_cast<std::size_t>(got);
+}
+
+void FileSource::Rewind()
+{
+    if (::lseek(fd_, 0, SEEK_SET) < 0) FailRead(name_, errno);
 }
 
 std::string FullPath(const std::string& name)

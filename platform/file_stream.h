@@ -36,6 +36,41 @@ void WriteStandardOutput(std::string_view bytes);
 // FileError "Cannot open file "<full path>". <reason>".
 std::string ReadWholeFile(const std::string& name);
 
+// Bytes read piece by piece: a file, standard input or a text in memory.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to `size` bytes into `buffer`; 0 only at the end. Throws FileError.
+    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+// A text in memory.
+class TextSource : public ByteSource {
+public:
+    explicit TextSource(std::string_view text) : text_(text) {}
+    std::size_t Read(char* buffer, std::size_t size) override;
+
+private:
+    std::string_view text_;
+};
+
+// A file read from its start, again after Rewind. Standard input ("-") is
+// first copied to a temporary file, so that it can be read twice too.
+// Throws FileError "Cannot open file "<full path>". <reason>".
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(const std::string& name);
+    ~FileSource() override;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    std::size_t Read(char* buffer, std::size_t size) override;
+    void Rewind();
+
+private:
+    std::string name_;
+    int fd_ = -1;
+};
+
 // The current working directory joined with a relative name; the name
 // itself when it is absolute or the directory cannot be told.
 std::string FullPath(const std::string& name);

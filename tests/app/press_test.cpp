@@ -66,6 +66,9 @@ TEST_P(Presses, EndWithTheirOutcomeAndMessage)
     EXPECT_EQ(log.lines.size(), row.logLines);
     EXPECT_EQ(result.lastSample, row.lastSample);
     EXPECT_EQ(result.samplesComplete, row.samplesComplete);
+    // A press that failed before it wrote the log names the field it failed on.
+    EXPECT_EQ(result.ran, row.logLines > 0);
+    EXPECT_EQ(result.failedField, result.ran ? nullptr : row.field);
 }
 
 using F = ParameterFieldTexts;

@@ -76,6 +76,7 @@ TEST_P(Range, IsTested)
     SimulationParameters p = DefaultParameters();
     ReadParameterFields(texts, p);
     EXPECT_EQ(ValidateParameters(p), GetParam().passes);
+    EXPECT_EQ(FirstOutOfRange(p), GetParam().passes ? nullptr : GetParam().field);
 }
 
 using F = ParameterFieldTexts;

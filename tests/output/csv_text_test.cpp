@@ -46,7 +46,7 @@ TEST(CsvParse, MalformedQuotingNamesTheRow)
             ParseCsv(text);
             ADD_FAILURE() << text;
         } catch (const Error& error) {
-            EXPECT_EQ(std::string(error.what()).rfind("row 2: ", 0), 0u) << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind("riadok 2: ", 0), 0u) << error.what();
         }
     }
 }

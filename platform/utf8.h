@@ -1,0 +1,20 @@
+#pragma once
+// UTF-8 texts from outside: whether a text is UTF-8, and a text made safe
+// to show on a terminal.
+
+#include <string>
+#include <string_view>
+
+namespace nelin {
+
+// True when `text` is well-formed UTF-8: no stray or missing continuation
+// bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view text);
+
+// The text with every control character shown as a picture of itself
+// (U+2400 ... U+241F for C0, U+2421 for DEL) and every C1 control and
+// byte that is no UTF-8 as U+FFFD, so that a message cannot steer the
+// terminal it is written to.
+std::string ShownOnTerminal(std::string_view text);
+
+} // namespace nelin

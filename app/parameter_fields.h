@@ -20,24 +20,27 @@ struct ParameterField {
     std::string_view hint;        // default and range, shown on hover
     std::string_view defaultText; // the text at start-up
     std::string_view option;      // command-line option and table column
+    std::string_view range;       // the values the range check takes
     FieldFilter filter;
     std::string ParameterFieldTexts::*text; // where its text is read into
 };
 
 inline constexpr std::array<ParameterField, 7> ParameterFields{{
-    {"Edit1", "Label1", "počet krokov:", "500 <1; 1000>", "500", "steps", FieldFilter::Count,
-     &ParameterFieldTexts::StepCount},
+    {"Edit1", "Label1", "počet krokov:", "500 <1; 1000>", "500", "steps",
+     "celé číslo najviac 1000; 0 a menej: bez krokov", FieldFilter::Count, &ParameterFieldTexts::StepCount},
     {"Edit2", "Label11", "veľkosť kroku [s]:", "0.0001 (0; 0.0001>", "0.0001", "step",
-     FieldFilter::SignedDecimal, &ParameterFieldTexts::StepSize},
-    {"Edit3", "Label3", "Uo [V]:", "0.12 <-10; 10>", "0.12", "uo", FieldFilter::SignedDecimal,
-     &ParameterFieldTexts::Uo},
-    {"Edit4", "Label4", "R [ohm]:", "1000 (0; 10000>", "1000", "r", FieldFilter::UnsignedDecimal,
-     &ParameterFieldTexts::R},
-    {"Edit5", "Label5", "L [H]:", "0.01 (0; 1>", "0.01", "l", FieldFilter::UnsignedDecimal, &ParameterFieldTexts::L},
-    {"Edit6", "Label6", "C [F]:", "0.0001 (0; 1>", "0.0001", "c", FieldFilter::SignedDecimal,
-     &ParameterFieldTexts::C},
-    {"Edit7", "Label7", "Uc [V]:", "0.1 <-10; 10>", "0.1", "uc", FieldFilter::SignedDecimal,
-     &ParameterFieldTexts::Uc0},
+     "<-0.00010001; 0.00010001) okrem 0; krok nad 0.0001 sa zníži na 0.0001", FieldFilter::SignedDecimal,
+     &ParameterFieldTexts::StepSize},
+    {"Edit3", "Label3", "Uo [V]:", "0.12 <-10; 10>", "0.12", "uo",
+     "<-10; 10>", FieldFilter::SignedDecimal, &ParameterFieldTexts::Uo},
+    {"Edit4", "Label4", "R [ohm]:", "1000 (0; 10000>", "1000", "r",
+     "<0; 10000>", FieldFilter::UnsignedDecimal, &ParameterFieldTexts::R},
+    {"Edit5", "Label5", "L [H]:", "0.01 (0; 1>", "0.01", "l",
+     "<0; 10000>", FieldFilter::UnsignedDecimal, &ParameterFieldTexts::L},
+    {"Edit6", "Label6", "C [F]:", "0.0001 (0; 1>", "0.0001", "c",
+     "<0; 10000>", FieldFilter::SignedDecimal, &ParameterFieldTexts::C},
+    {"Edit7", "Label7", "Uc [V]:", "0.1 <-10; 10>", "0.1", "uc",
+     "<-10; 10>", FieldFilter::SignedDecimal, &ParameterFieldTexts::Uc0},
 }};
 
 // The field's quantity, as a screen reader and the command line's help

@@ -34,6 +34,12 @@ struct BatchResult {
     // full run completes them; lastSample is -1 when there is none.
     SampleBuffers samples;
     std::int32_t lastSample = -1;
+    // Whether the run got past reading and checking the fields; a run that
+    // did not produced nothing to write.
+    bool ran = false;
+    // The field whose text or value failed, for Conversion, Range and a
+    // fault while the fields were read.
+    FieldText failedField = nullptr;
 };
 
 // The outcome's name in a summary: "ok", "range", "conversion", "fault".
@@ -49,20 +55,6 @@ class UsageError : public Error {
 public:
     using Error::Error;
 };
-
-// One row of a table of runs: the run, or why the row cannot be run.
-struct TableRow {
-    std::size_t number = 0; // 1 for the first row after the header
-    BatchRun run;
-    std::string error; // empty when the row can be run
-};
-
-// Reads a table of runs: a header row naming the columns (steps, step, uo,
-// r, l, c, uc, diode, in any order and case), then one run a row. A missing
-// column or an empty cell takes the value of `base`; blank lines are
-// skipped. Throws UsageError for a header that names an unknown column or
-// one column twice, or for a table that is no CSV.
-std::vector<TableRow> ReadRunTable(std::string_view csv, const BatchRun& base);
 
 // Charts that keep nothing, for runs whose pictures nobody asked for.
 struct DiscardingChart : PointChart {

@@ -29,16 +29,18 @@ struct OptionSpec {
     const char* value;
     const char* help;
 };
-constexpr std::array<OptionSpec, 11> OtherOptions{{
+constexpr std::array<OptionSpec, 13> OtherOptions{{
     {"diode", "", "Obvod s diódou („s diódou“)."},
     {"stepping", "K", "Výstup po K stlačeniach „Krokuj“ namiesto „Vykresli“."},
     {"log", "súbor", "Výstup ako ho uloží „Ulož“ (kódová stránka 1250, CR LF); - je štandardný výstup."},
     {"csv", "súbor", "Všetky vzorky behu ako CSV (UTF-8, presné hodnoty); - je štandardný výstup."},
     {"charts", "PREFIX", "Štyri obrázky grafov PREFIXgraf1 … PREFIXgraf4."},
     {"format", "formát", "Formát obrázkov: png (predvolený), bmp, svg, pdf."},
+    {"size", "ŠxV", "Veľkosť obrázkov v pixeloch, napríklad 800x700 (predvolené 400x350 ako v okne)."},
     {"table", "súbor", "Tabuľka behov (CSV so stĺpcami steps,step,uo,r,l,c,uc,diode); - je štandardný vstup."},
     {"out", "priečinok", "Priečinok pre súbory behov tabuľky."},
     {"outputs", "zoznam", "Súbory každého behu tabuľky: log, csv, charts (predvolené log,csv)."},
+    {"force", "", "Výsledky predošlej tabuľky v priečinku --out najprv zmaže."},
     {"help", "", "Zobrazí túto pomoc."},
     {"version", "", "Zobrazí verziu programu."},
 }};
@@ -64,6 +66,26 @@ std::size_t CharacterCount(std::string_view utf8)
         std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// "WxH": the size of the pictures, each side 16 to 10000 pixels.
+void ReadSize(const std::string& text, int& width, int& height)
+{
+    const auto side = [&text](std::string_view digits) {
+        if (digits.empty() || digits.size() > 5 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return 0;
+        }
+        return std::stoi(std::string(digits));
+    };
+    const std::size_t x = text.find('x');
+    if (x != std::string::npos) {
+        width = side(std::string_view(text).substr(0, x));
+        height = side(std::string_view(text).substr(x + 1));
+        if (width >= 16 && width <= 10000 && height >= 16 && height <= 10000) return;
+    }
+    throw UsageError("--size potrebuje ŠÍRKAxVÝŠKA v pixeloch od 16 do 10000, napríklad 800x700, nie „" +
+                     QuotedText(text) + "“");
+}
+
 } // namespace
 
 std::string CommandLineHelp()
@@ -85,7 +107,8 @@ std::string CommandLineHelp()
     };
     for (const ParameterField& field : ParameterFields) {
         line(field.option, "text",
-             std::string(FieldQuantity(field)) + " (predvolené " + std::string(field.defaultText) + ")");
+             std::string(FieldQuantity(field)) + " (predvolené " + std::string(field.defaultText) + "), rozsah " +
+                 std::string(field.range));
     }
     for (const OptionSpec& option : OtherOptions) line(option.name, option.value, option.help);
     return text;
@@ -144,8 +167,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         return parsed;
     }
     for (const std::string& extra : app.remaining()) {
-        if (extra.size() > 1 && extra.front() == '-') throw UsageError("neznáma voľba „" + extra + "“");
-        throw UsageError("neočakávaný argument „" + extra + "“");
+        if (extra.size() > 1 && extra.front() == '-') throw UsageError("neznáma voľba „" + QuotedText(extra) + "“");
+        throw UsageError("neočakávaný argument „" + QuotedText(extra) + "“");
     }
 
     BatchOptions& o = parsed.options;
@@ -160,10 +183,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     o.log = Value(other("log"));
     o.csv = Value(other("csv"));
     o.charts = Value(other("charts"));
-    if (const auto format = Value(other("format"))) {
+    const std::optional<std::string> size = Value(other("size"));
+    if (size) ReadSize(*size, o.width, o.height);
+    const std::optional<std::string> format = Value(other("format"));
+    if (format) {
         const auto known = std::find_if(FormatNames.begin(), FormatNames.end(),
                                         [&format](const FormatName& f) { return *format == f.name; });
-        if (known == FormatNames.end()) throw UsageError("neznámy formát obrázkov „" + *format + "“");
+        if (known == FormatNames.end()) throw UsageError("neznámy formát obrázkov „" + QuotedText(*format) + "“");
         o.format = known->format;
         o.extension = known->name;
     }
@@ -183,7 +209,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                 if (name == "log") o.tableLog = true;
                 else if (name == "csv") o.tableCsv = true;
                 else if (name == "charts") o.tableCharts = true;
-                else throw UsageError("neznámy výstup „" + name + "“");
+                else throw UsageError("neznámy výstup „" + QuotedText(name) + "“");
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
@@ -191,6 +217,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     } else if (out || outputs) {
         throw UsageError("--out a --outputs patria k --table");
     }
+    o.force = other("force")->count() > 0;
+    if (o.force && !o.table) throw UsageError("--force patrí k --table");
+    // Options that would do nothing are refused: the user meant something.
+    const bool pictures = o.table ? o.tableCharts : o.charts.has_value();
+    const char* picturesOption = o.table ? "--outputs charts" : "--charts";
+    if (format && !pictures) throw UsageError(std::string("--format patrí k ") + picturesOption);
+    if (size && !pictures) throw UsageError(std::string("--size patrí k ") + picturesOption);
+    if (o.charts == "-") throw UsageError("--charts potrebuje začiatok mien súborov, obrázky nejdú na štandardný výstup");
+    if (o.log == "-" && o.csv == "-") throw UsageError("--log a --csv nemôžu písať oba na štandardný výstup");
     return parsed;
 }
 

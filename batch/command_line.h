@@ -20,8 +20,10 @@ struct BatchOptions {
     std::optional<std::string> charts; // prefix of the four pictures
     PictureFormat format = PictureFormat::Png;
     std::string extension = "png";
+    int width = 400, height = 350;    // of the pictures, in pixels
     std::optional<std::string> table; // a CSV of runs; "-": standard input
     std::string out;                  // the folder of a table's files
+    bool force = false;               // an earlier table's results in it are removed first
     bool tableLog = true, tableCsv = true, tableCharts = false;
 };
 
@@ -30,8 +32,9 @@ struct ParsedCommandLine {
     BatchOptions options;
 };
 
-// Reads the arguments after the program's name. Throws UsageError, or
-// ConversionError for a --stepping that is no count.
+// Reads the arguments after the program's name. Throws UsageError, for an
+// option that would do nothing too, or ConversionError for a --stepping
+// that is no count.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The texts of --help and of --version.

@@ -1,6 +1,6 @@
 // nelin-batch: the simulator without the window. main only wires the
-// program to the process: its arguments, standard streams and the module
-// that draws pictures.
+// program to the process: its arguments, standard streams, signals and the
+// module that draws pictures.
 #include "batch/batch_program.h"
 #include "batch/picture_module.h"
 #include "platform/file_stream.h"
@@ -10,6 +10,20 @@
 #include <unistd.h>
 
 namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+// The first SIGINT or SIGTERM asks the program to stop after the row at
+// hand; a second ends it at once.
+extern "C" void AskToStop(int signal)
+{
+    if (stopSignal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    stopSignal = signal;
+}
 
 class ProcessConsole : public nelin::Console {
 public:
@@ -25,7 +39,19 @@ public:
         }
     }
     bool ErrIsTerminal() const override { return ::isatty(STDERR_FILENO) == 1; }
-    std::string In() override { return nelin::ReadWholeFile("-"); }
+    std::unique_ptr<nelin::ByteSource> OpenTable(const std::string& name) override
+    {
+        return std::make_unique<nelin::FileSource>(name);
+    }
+    void CatchStopSignals() override
+    {
+        struct sigaction action {};
+        action.sa_handler = AskToStop;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
+    int StopSignal() const override { return stopSignal; }
 };
 
 } // namespace
@@ -36,5 +62,6 @@ int main(int argc, char* argv[])
     // ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     ProcessConsole console;
-    return nelin::RunProgram(std::vector<std::string>(argv + 1, argv + argc), console, nelin::LoadRunPictures);
+    return nelin::RunProgram(std::vector<std::string>(argv + 1, argv + argc), console,
+                             [](int width, int height) { return nelin::LoadRunPictures(width, height); });
 }

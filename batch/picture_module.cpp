@@ -23,7 +23,7 @@ std::string ProgramFolder()
 
 } // namespace
 
-std::unique_ptr<RunPictures> LoadRunPictures()
+std::unique_ptr<RunPictures> LoadRunPictures(int width, int height)
 {
     const std::string folder = ProgramFolder();
     std::string reasons;
@@ -37,7 +37,7 @@ std::unique_ptr<RunPictures> LoadRunPictures()
         }
         auto* make = reinterpret_cast<MakeRunPicturesFunction*>(::dlsym(module, MakeRunPicturesSymbol));
         if (!make) throw Error(std::string("obrázky sa nedajú kresliť: ") + ::dlerror());
-        return std::unique_ptr<RunPictures>(make());
+        return std::unique_ptr<RunPictures>(make(width, height));
     }
     throw Error("obrázky sa nedajú kresliť, modul " + std::string(ModuleName) + " chýba:" + reasons);
 }

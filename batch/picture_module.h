@@ -8,7 +8,8 @@
 namespace nelin {
 
 // Loads the module from beside the program, or from where it is installed
-// relative to the program. Throws Error when it cannot be loaded.
-std::unique_ptr<RunPictures> LoadRunPictures();
+// relative to the program, and makes the charts at the size of their
+// pictures. Throws Error when it cannot be loaded.
+std::unique_ptr<RunPictures> LoadRunPictures(int width, int height);
 
 } // namespace nelin

@@ -22,9 +22,10 @@ public:
                       Durability durability) = 0;
 };
 
-// The module's one entry: makes the charts, and the application they need,
-// drawing on Qt's offscreen platform. The caller owns what it returns.
-using MakeRunPicturesFunction = RunPictures* ();
+// The module's one entry: makes the charts at the size of their pictures,
+// and the application they need, drawing on Qt's offscreen platform. The
+// caller owns what it returns.
+using MakeRunPicturesFunction = RunPictures* (int width, int height);
 inline constexpr char MakeRunPicturesSymbol[] = "nelin_make_run_pictures";
 
 } // namespace nelin

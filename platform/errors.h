@@ -33,10 +33,10 @@ private:
     FloatFault fault_;
 };
 
-// A file that could not be created or written. The message is the one the
-// window shows; the detail always names the file and the system's reason,
-// for a reader who cannot see which save failed ("Stream write error" names
-// neither).
+// A file that could not be created, written or read. The message is the
+// one the window shows; the detail, for the command line, names the file,
+// what could not be done and the system's reason, in Slovak (the window's
+// "Stream write error" names neither).
 class FileError : public Error {
 public:
     explicit FileError(const std::string& message) : Error(message), detail_(message) {}

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,14 +25,78 @@ std::string Description(int error)
     return text;
 }
 
+// The reason of an error number in Slovak, for the messages of the
+// command line; the system's own words for the rarer ones.
+std::string SlovakReason(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "taký súbor ani priečinok nie je";
+    case EACCES:
+    case EPERM:
+        return "prístup zamietnutý";
+    case ENOSPC:
+        return "na disku nie je miesto";
+    case EDQUOT:
+        return "kvóta disku je prekročená";
+    case EFBIG:
+        return "súbor by bol väčší, ako sa smie";
+    case EROFS:
+        return "systém súborov je len na čítanie";
+    case EISDIR:
+        return "je to priečinok";
+    case ENOTDIR:
+        return "časť cesty nie je priečinok";
+    case EEXIST:
+        return "už existuje";
+    case ENAMETOOLONG:
+        return "meno je príliš dlhé";
+    case EIO:
+        return "chyba vstupu a výstupu";
+    case EMFILE:
+    case ENFILE:
+        return "priveľa otvorených súborov";
+    default:
+        break;
+    }
+    return Description(error);
+}
+
+// A file error: the window's message, and for the command line the file,
+// what could not be done with it and why.
+[[noreturn]] void Fail(const std::string& message, std::string_view what, const std::string& name, int error)
+{
+    throw FileError(message, "súbor „" + FullPath(name) + "“ " + std::string(what) + ": " + SlovakReason(error));
+}
+
 [[noreturn]] void FailCreate(const std::string& name, int error)
 {
-    throw FileError("Cannot create file \"" + FullPath(name) + "\". " + Description(error));
+    Fail("Cannot create file \"" + FullPath(name) + "\". " + Description(error), "sa nedá vytvoriť", name, error);
 }
 
 [[noreturn]] void FailWrite(const std::string& name, int error)
 {
-    throw FileError("Stream write error", "Cannot write file \"" + FullPath(name) + "\". " + Description(error));
+    Fail("Stream write error", "sa nedá zapísať", name, error);
+}
+
+[[noreturn]] void FailOpen(const std::string& name, int error)
+{
+    Fail("Cannot open file \"" + FullPath(name) + "\". " + Description(error), "sa nedá otvoriť", name, error);
+}
+
+[[noreturn]] void FailRead(const std::string& name, int error)
+{
+    if (name == "-") throw FileError("Stream read error", "štandardný vstup sa nedá čítať: " + SlovakReason(error));
+    Fail("Stream read error", "sa nedá čítať", name, error);
+}
+
+// Reads what there is, retrying when a signal interrupts.
+ssize_t ReadSome(int fd, char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0 || errno != EINTR) return got;
+    }
 }
 
 // Removes the temporary file unless the write completed.
@@ -107,7 +173,7 @@ void FlushFileSystem(const std::string& folder)
     if (fd < 0 || ::syncfs(fd) != 0) {
         const int error = errno;
         if (fd >= 0) ::close(fd);
-        throw FileError("Stream write error", "Cannot flush folder \"" + FullPath(folder) + "\". " + Description(error));
+        Fail("Stream write error", "sa nedá zapísať na disk", folder, error);
     }
     ::close(fd);
 }
@@ -115,65 +181,89 @@ void FlushFileSystem(const std::string& folder)
 void WriteStandardOutput(std::string_view bytes)
 {
     if (const int error = WriteAll(STDOUT_FILENO, bytes)) {
-        throw FileError("Stream write error", "Cannot write to standard output. " + Description(error));
+        throw FileError("Stream write error", "štandardný výstup sa nedá zapísať: " + SlovakReason(error));
     }
-}
-
-std::string ReadWholeFile(const std::string& name)
-{
-    const bool standardInput = name == "-";
-    const int fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    const auto fail = [&name](int error) {
-        throw FileError("Cannot open file \"" + FullPath(name) + "\". " + Description(error));
-    };
-    if (fd < 0) fail(errno);
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int error = errno;
-            if (!standardInput) ::close(fd);
-            fail(error);
-        }
-        if (got == 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    if (!standardInput) ::close(fd);
-    return text;
 }
 
 std::size_t TextSource::Read(char* buffer, std::size_t size)
 {
-    const std::size_t count = std::min(size, text_.size());
-    std::copy_n(text_.data(), count, buffer);
-    text_.remove_prefix(count);
+    const std::size_t count = std::min(size, text_.size() - read_);
+    std::copy_n(text_.data() + read_, count, buffer);
+    read_ += count;
     return count;
 }
 
-namespace {
-
-[[noreturn]] void FailOpen(const std::string& name, int error)
+void CreateFolders(const std::string& folder)
 {
-    throw FileError("Cannot open file \"" + FullPath(name) + "\". " + Description(error));
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+            Fail("Cannot create folder \"" + FullPath(part) + "\". " + Description(errno), "sa nedá vytvoriť", part,
+                 errno);
+        }
+        if (slash == std::string::npos) break;
+    }
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) FailOpen(folder, errno);
+    if (!S_ISDIR(status.st_mode)) FailOpen(folder, ENOTDIR);
 }
 
-[[noreturn]] void FailRead(const std::string& name, int error)
+std::vector<std::string> FolderEntries(const std::string& folder)
 {
-    throw FileError("Stream read error", "Cannot read file \"" + FullPath(name) + "\". " + Description(error));
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) FailOpen(folder, errno);
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    const int error = errno;
+    ::closedir(listing);
+    if (error != 0) FailRead(folder, error);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-// Reads what there is, retrying when a signal interrupts.
-ssize_t ReadSome(int fd, char* buffer, std::size_t size)
+void RemoveFile(const std::string& name)
 {
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, size);
-        if (got >= 0 || errno != EINTR) return got;
+    if (::unlink(name.c_str()) != 0 && errno != ENOENT) {
+        Fail("Cannot remove file \"" + FullPath(name) + "\". " + Description(errno), "sa nedá zmazať", name, errno);
     }
 }
 
-} // namespace
+FolderLock::FolderLock(const std::string& folder)
+{
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) FailOpen(folder, errno);
+    held_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+FolderLock::~FolderLock()
+{
+    ::close(fd_); // releases the lock
+}
+
+AppendedFile::AppendedFile(const std::string& name) : name_(name)
+{
+    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) FailCreate(name, errno);
+}
+
+AppendedFile::~AppendedFile()
+{
+    ::close(fd_);
+}
+
+void AppendedFile::Append(std::string_view bytes)
+{
+    if (const int error = WriteAll(fd_, bytes)) {
+        // What went in of the piece comes out again.
+        if (::ftruncate(fd_, static_cast<off_t>(size_)) == 0) ::lseek(fd_, static_cast<off_t>(size_), SEEK_SET);
+        FailWrite(name_, error);
+    }
+    size_ += bytes.size();
+}
 
 FileSource::FileSource(const std::string& name) : name_(name)
 {

@@ -26,7 +26,7 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 class ChartPictures : public RunPictures {
 public:
-    ChartPictures()
+    ChartPictures(int width, int height)
     {
         qInstallMessageHandler(QuietQtMessages);
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -38,7 +38,7 @@ public:
         window_->setFont(LayoutFont());
         for (std::size_t i = 0; i < charts_.size(); ++i) {
             charts_[i] = new ChartWidget(window_.get());
-            charts_[i]->resize(SavedChartWidth, SavedChartHeight);
+            charts_[i]->resize(width, height);
             charts_[i]->Setup(static_cast<int>(i + 1));
         }
     }
@@ -71,7 +71,7 @@ private:
 } // namespace
 } // namespace nelin
 
-extern "C" __attribute__((visibility("default"))) nelin::RunPictures* nelin_make_run_pictures()
+extern "C" __attribute__((visibility("default"))) nelin::RunPictures* nelin_make_run_pictures(int width, int height)
 {
-    return new nelin::ChartPictures();
+    return new nelin::ChartPictures(width, height);
 }

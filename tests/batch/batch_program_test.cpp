@@ -208,14 +208,14 @@ TEST_P(BatchErrors, GiveTheMessageAndStatus)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BatchErrors, testing::Values(
-    ErrorRow{"DecimalConversion", {"--uo", "abc"}, 2, "'abc' is not a valid floating point value.\n"},
-    ErrorRow{"IntegerConversion", {"--steps", "1.5"}, 2, "'1.5' is not a valid integer value.\n"},
-    ErrorRow{"Range", {"--steps", "1001"}, 2, "Hodnota parametra je mimo rozsah!\n"},
+    ErrorRow{"DecimalConversion", {"--uo", "abc"}, 2, "voľba --uo: 'abc' is not a valid floating point value.\n"},
+    ErrorRow{"IntegerConversion", {"--steps", "1.5"}, 2, "voľba --steps: '1.5' is not a valid integer value.\n"},
+    ErrorRow{"Range", {"--steps", "1001"}, 2, "voľba --steps: Hodnota parametra je mimo rozsah!\n"},
     ErrorRow{"DivisionByZero", {"--c", "0"}, 1, "Floating point division by zero.\n"},
-    ErrorRow{"OverflowWhileReading", {"--uo", "1e400"}, 1, "Floating point overflow.\n"},
+    ErrorRow{"OverflowWhileReading", {"--uo", "1e400"}, 1, "voľba --uo: Floating point overflow.\n"},
     ErrorRow{"UnknownOption", {"--voltage", "1"}, 2, "neznáma voľba „--voltage“"},
     ErrorRow{"Positional", {"run"}, 2, "neočakávaný argument „run“"},
-    ErrorRow{"SteppingNotACount", {"--stepping", "two"}, 2, "'two' is not a valid integer value.\n"},
+    ErrorRow{"SteppingNotACount", {"--stepping", "two"}, 2, "voľba --stepping: 'two' is not a valid integer value.\n"},
     ErrorRow{"SteppingZero", {"--stepping", "0"}, 2, "--stepping potrebuje počet aspoň 1"},
     ErrorRow{"UnknownFormat", {"--charts", "x", "--format", "gif"}, 2, "neznámy formát obrázkov „gif“"},
     ErrorRow{"TableWithoutFolder", {"--table", "-"}, 2, "--table potrebuje --out"},
@@ -223,12 +223,12 @@ INSTANTIATE_TEST_SUITE_P(Table, BatchErrors, testing::Values(
              "pri --table sa súbory behov volia voľbou --outputs"},
     ErrorRow{"FolderWithoutTable", {"--out", "x"}, 2, "--out a --outputs patria k --table"},
     ErrorRow{"MissingTable", {"--table", "/nonexistent/runs.csv", "--out", "x"}, 2,
-             "Cannot open file \"/nonexistent/runs.csv\". No such file or directory"},
+             "súbor „/nonexistent/runs.csv“ sa nedá otvoriť: taký súbor ani priečinok nie je\n"},
     ErrorRow{"CannotCreate", {"--log", "/nonexistent/log.txt"}, 3,
-             "Cannot create file \"/nonexistent/log.txt\". No such file or directory"},
+             "súbor „/nonexistent/log.txt“ sa nedá vytvoriť: taký súbor ani priečinok nie je\n"},
     // Raised while the pictures' module draws, caught in the program.
     ErrorRow{"CannotCreatePicture", {"--charts", "/nonexistent/run-", "--format", "bmp"}, 3,
-             "Cannot create file \"/nonexistent/run-graf1.bmp\". No such file or directory"}
+             "súbor „/nonexistent/run-graf1.bmp“ sa nedá vytvoriť: taký súbor ani priečinok nie je\n"}
 ), testing_support::RowName{});
 
 TEST(BatchProgram, AWriteErrorNamesTheFileAndItsReason)
@@ -240,8 +240,8 @@ TEST(BatchProgram, AWriteErrorNamesTheFileAndItsReason)
         batch = RunBatchProgram({"--csv", "samples.csv"}, folder.path());
     }
     EXPECT_EQ(batch.status, 3);
-    EXPECT_EQ(batch.err, "nelin-batch: Cannot write file \"" + QDir(folder.path()).canonicalPath().toUtf8() +
-                             "/samples.csv\". File too large\n");
+    EXPECT_EQ(batch.err, "nelin-batch: súbor „" + QDir(folder.path()).canonicalPath().toUtf8() +
+                             "/samples.csv“ sa nedá zapísať: súbor by bol väčší, ako sa smie\n");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList()); // nothing half written
 }
 
@@ -261,44 +261,43 @@ TEST(BatchProgram, ATableWithBadRowsRunsTheOthersAndSaysSo)
 {
     QTemporaryDir folder;
     const QByteArray table = "steps,r,diode,uo\r\n"
-                             "10,1000,0,\r\n"    // 1 ok
-                             "10,abc,1,\r\n"     // 2 conversion
-                             "5000,,,\r\n"       // 3 range
-                             "10,0,,\r\n"        // 4 fault
-                             "10,,1,0.5\r\n"     // 5 ok, with the diode
-                             "10,,1\r\n";        // 6 too few cells
+                             "10,1000,0,\r\n"    // line 2: ok
+                             "10,abc,1,\r\n"     // 3: conversion
+                             "5000,,,\r\n"       // 4: range
+                             "10,0,,\r\n"        // 5: fault
+                             "10,,1,0.5\r\n"     // 6: ok, with the diode
+                             "10,,1\r\n";        // 7: too few cells
     const Finished batch = RunBatchProgram({"--table", "-", "--out", "runs", "--outputs", "log,csv"}, folder.path(), table);
     EXPECT_EQ(batch.status, 2);
-    EXPECT_EQ(batch.err, QByteArray("nelin-batch: riadok 2: 'abc' is not a valid floating point value.\n"
-                                    "nelin-batch: riadok 3: Hodnota parametra je mimo rozsah!\n"
-                                    "nelin-batch: riadok 4: Floating point division by zero.\n"
-                                    "nelin-batch: riadok 6: riadok má 3 polí, hlavička 4\n"));
+    EXPECT_EQ(batch.err, QByteArray("nelin-batch: riadok 3, stĺpec r: 'abc' is not a valid floating point value.\n"
+                                    "nelin-batch: riadok 4, stĺpec steps: Hodnota parametra je mimo rozsah!\n"
+                                    "nelin-batch: riadok 5: Floating point division by zero.\n"
+                                    "nelin-batch: riadok 7: riadok má 3 polí, hlavička 4\n"));
     const QDir runs(folder.filePath(QStringLiteral("runs")));
     EXPECT_EQ(runs.entryList(QDir::Files, QDir::Name),
-              QStringList({"1.csv", "1.txt", "4.csv", "4.txt", "5.csv", "5.txt", "summary.csv"}));
+              QStringList({"2.csv", "2.txt", "5.csv", "5.txt", "6.csv", "6.txt", "summary.csv"}));
 
     const auto summary = ParseCsv(Read(runs.filePath(QStringLiteral("summary.csv"))).toStdString());
     ASSERT_EQ(summary.size(), 7u);
-    EXPECT_EQ(summary[0], (std::vector<std::string>{"row", "outcome", "message", "Uc_V", "Ic_A"}));
     const char* outcomes[] = {"ok", "conversion", "range", "fault", "ok", "conversion"};
     for (std::size_t r = 1; r <= 6; ++r) {
-        ASSERT_EQ(summary[r].size(), 5u);
-        EXPECT_EQ(summary[r][0], std::to_string(r));
-        EXPECT_EQ(summary[r][1], outcomes[r - 1]);
+        ASSERT_EQ(summary[r].size(), 13u);
+        EXPECT_EQ(summary[r][0], std::to_string(r + 1));
+        EXPECT_EQ(summary[r][9], outcomes[r - 1]);
     }
-    EXPECT_EQ(summary[2][2], "'abc' is not a valid floating point value.");
-    EXPECT_EQ(summary[4][2], "Floating point division by zero.");
+    EXPECT_EQ(summary[2][10], "stĺpec r: 'abc' is not a valid floating point value.");
+    EXPECT_EQ(summary[4][10], "Floating point division by zero.");
     // Uc and Ic of the last sample are those of the run's own CSV.
     const QStringList sameRuns[] = {{"--steps", "10"}, {"--steps", "10", "--diode", "--uo", "0.5"}};
-    for (const int r : {1, 5}) {
-        const auto samples = ParseCsv(Read(runs.filePath(QStringLiteral("%1.csv").arg(r))).toStdString());
+    for (const int line : {2, 6}) {
+        const auto samples = ParseCsv(Read(runs.filePath(QStringLiteral("%1.csv").arg(line))).toStdString());
         ASSERT_EQ(samples.size(), 12u);
-        EXPECT_EQ(summary[static_cast<std::size_t>(r)][3], samples.back()[2]);
-        EXPECT_EQ(summary[static_cast<std::size_t>(r)][4], samples.back()[3]);
-        EXPECT_EQ(Read(runs.filePath(QStringLiteral("%1.txt").arg(r))),
-                  RunBatchProgram(QStringList(sameRuns[r == 5]) << "--log" << "-").out);
+        EXPECT_EQ(summary[static_cast<std::size_t>(line - 1)][11], samples.back()[2]);
+        EXPECT_EQ(summary[static_cast<std::size_t>(line - 1)][12], samples.back()[3]);
+        EXPECT_EQ(Read(runs.filePath(QStringLiteral("%1.txt").arg(line))),
+                  RunBatchProgram(QStringList(sameRuns[line == 6]) << "--log" << "-").out);
     }
-    for (const int r : {2, 3, 6}) EXPECT_EQ(summary[static_cast<std::size_t>(r)][3], "");
+    for (const std::size_t r : {2u, 3u, 6u}) EXPECT_EQ(summary[r][11], "");
 }
 
 // On a terminal a table shows its progress on one line and takes it away at

@@ -104,40 +104,5 @@ TEST(BatchRun, PointsGoIntoTheChartsHandedIn)
     EXPECT_EQ(chart[0].points.back().second, result.samples.UcSamples[20]);
 }
 
-TEST(RunTable, ReadsColumnsInAnyOrderWithDefaults)
-{
-    BatchRun base;
-    base.stepping = 4;
-    const std::vector<TableRow> rows = ReadRunTable(
-        " Diode ,UC,steps\r\n1,0.5,\r\n\r\nfalse,,20\r\nnie,1,2,3\r\náno,,x\r\nmaybe,,\r\n", base);
-    ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0].number, 1u);
-    EXPECT_TRUE(rows[0].run.diode);
-    EXPECT_EQ(rows[0].run.fields.Uc0, "0.5");
-    EXPECT_EQ(rows[0].run.fields.StepCount, "500"); // an empty cell keeps the default
-    EXPECT_EQ(rows[0].run.fields.R, "1000");        // so does a missing column
-    EXPECT_EQ(rows[0].run.stepping, 4);
-    EXPECT_EQ(rows[1].number, 2u); // the blank line is no row
-    EXPECT_FALSE(rows[1].run.diode);
-    EXPECT_EQ(rows[1].run.fields.StepCount, "20");
-    EXPECT_EQ(rows[2].error, "riadok má 4 polí, hlavička 3");
-    EXPECT_TRUE(rows[3].error.empty()); // "x" is the field's text; the run will not convert it
-    EXPECT_EQ(rows[3].run.fields.StepCount, "x");
-    EXPECT_EQ(rows[4].error, "'maybe' is not a valid boolean value");
-    for (const ParameterField& field : ParameterFields) {
-        const std::string header = std::string(field.option) + "\nvalue-of-" + std::string(field.option) + "\n";
-        EXPECT_EQ(ReadRunTable(header, base).at(0).run.fields.*field.text, "value-of-" + std::string(field.option));
-    }
-}
-
-TEST(RunTable, RejectsABadHeader)
-{
-    for (const char* table : {"steps,voltage\n1,2\n", "steps,uo,STEPS\n", "steps\n\"open\n"}) {
-        EXPECT_THROW(ReadRunTable(table, BatchRun{}), UsageError) << table;
-    }
-    EXPECT_TRUE(ReadRunTable("", BatchRun{}).empty());
-    EXPECT_TRUE(ReadRunTable("steps,uo\n", BatchRun{}).empty());
-}
-
 } // namespace
 } // namespace nelin

@@ -1,16 +1,10 @@
-// nelin-batch in-process: its command line, and the program run on a
-// console that records, with charts that record what they are asked.
+// The command line of nelin-batch.
 #include "app/parameter_fields.h"
-#include "batch/batch_program.h"
 #include "batch/command_line.h"
-#include "output/csv_text.h"
-#include "platform/file_stream.h"
 #include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 namespace nelin {
 namespace {
@@ -82,117 +76,48 @@ INSTANTIATE_TEST_SUITE_P(Table, Usage, testing::Values(
     UsageRow{"UnknownOption", {"--voltage", "1"}, "neznáma voľba „--voltage“"},
     UsageRow{"Positional", {"run"}, "neočakávaný argument „run“"},
     UsageRow{"UnknownOutput", {"--table", "t", "--out", "o", "--outputs", "log,pdf"}, "neznámy výstup „pdf“"},
-    UsageRow{"EmptyOutput", {"--table", "t", "--out", "o", "--outputs", "log,"}, "neznámy výstup „“"}
+    UsageRow{"EmptyOutput", {"--table", "t", "--out", "o", "--outputs", "log,"}, "neznámy výstup „“"},
+    UsageRow{"FormatWithoutCharts", {"--format", "svg"}, "--format patrí k --charts"},
+    UsageRow{"SizeWithoutCharts", {"--csv", "x.csv", "--size", "800x700"}, "--size patrí k --charts"},
+    UsageRow{"FormatWithoutTableCharts", {"--table", "t", "--out", "o", "--format", "svg"},
+             "--format patrí k --outputs charts"},
+    UsageRow{"ChartsToStandardOutput", {"--charts", "-"},
+             "--charts potrebuje začiatok mien súborov, obrázky nejdú na štandardný výstup"},
+    UsageRow{"TwoOutputsToStandardOutput", {"--log", "-", "--csv", "-"},
+             "--log a --csv nemôžu písať oba na štandardný výstup"},
+    UsageRow{"ForceWithoutTable", {"--force"}, "--force patrí k --table"},
+    UsageRow{"SizeNotANumber", {"--charts", "x", "--size", "big"},
+             "--size potrebuje ŠÍRKAxVÝŠKA v pixeloch od 16 do 10000, napríklad 800x700, nie „big“"},
+    UsageRow{"SizeTooSmall", {"--charts", "x", "--size", "15x100"},
+             "--size potrebuje ŠÍRKAxVÝŠKA v pixeloch od 16 do 10000, napríklad 800x700, nie „15x100“"},
+    UsageRow{"SizeTooLarge", {"--charts", "x", "--size", "100x10001"},
+             "--size potrebuje ŠÍRKAxVÝŠKA v pixeloch od 16 do 10000, napríklad 800x700, nie „100x10001“"}
 ), testing_support::RowName{});
 
-class RecordingConsole : public Console {
-public:
-    void Out(std::string_view bytes) override { out += bytes; }
-    void Err(std::string_view text) override { err += text; }
-    bool ErrIsTerminal() const override { return false; }
-    std::string In() override { return input; }
-    std::string out, err, input;
-};
-
-// Charts that keep nothing and record the saves asked of them.
-class RecordedPictures : public RunPictures {
-public:
-    explicit RecordedPictures(std::vector<std::string>& saves) : saves_(saves) {}
-    RunCharts Charts() override { return {&none_, &none_, &none_, &none_}; }
-    void Save(const std::string& prefix, PictureFormat, const std::string& extension, Durability) override
-    {
-        saves_.push_back(prefix + "." + extension);
-    }
-
-private:
-    std::vector<std::string>& saves_;
-    DiscardingChart none_;
-};
-
-class Program : public testing::Test {
-protected:
-    Program() : folder_(std::filesystem::temp_directory_path() / ("nelin-program-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(folder_);
-    }
-    ~Program() override { std::filesystem::remove_all(folder_); }
-
-    int Run(std::vector<std::string> arguments)
-    {
-        return RunProgram(arguments, console, [this] { return std::make_unique<RecordedPictures>(saves); });
-    }
-    // A table from standard input into the test's folder.
-    int RunTable(const std::string& table, const std::string& outputs = "log,csv")
-    {
-        console.input = table;
-        return Run({"--table", "-", "--out", folder_.string(), "--outputs", outputs});
-    }
-    std::vector<std::vector<std::string>> Summary() const
-    {
-        return ParseCsv(ReadWholeFile((folder_ / "summary.csv").string()));
-    }
-
-    RecordingConsole console;
-    std::vector<std::string> saves;
-    std::filesystem::path folder_;
-};
-
-TEST_F(Program, AnEmptyOptionValueIsAFieldTextThatIsNoNumber)
+TEST(CommandLine, PicturesTakeTheirSizeAndFormat)
 {
-    EXPECT_EQ(Run({"--r", ""}), ExitBadInput);
-    EXPECT_EQ(console.err, "nelin-batch: '' is not a valid floating point value.\n");
-    EXPECT_TRUE(console.out.empty());
+    const BatchOptions plain = ParseCommandLine({"--charts", "run-"}).options;
+    EXPECT_EQ(plain.width, 400);
+    EXPECT_EQ(plain.height, 350);
+    EXPECT_EQ(plain.extension, "png");
+    const BatchOptions sized = ParseCommandLine({"--charts", "run-", "--size", "16x10000", "--format", "pdf"}).options;
+    EXPECT_EQ(sized.width, 16);
+    EXPECT_EQ(sized.height, 10000);
+    EXPECT_EQ(sized.format, PictureFormat::Pdf);
+    EXPECT_EQ(sized.extension, "pdf");
 }
 
-TEST_F(Program, PicturesAreMadeOnlyWhenAskedFor)
+TEST(CommandLine, HelpNamesEveryOptionAndEachParametersRange)
 {
-    EXPECT_EQ(Run({"--steps", "5"}), ExitOk);
-    EXPECT_TRUE(saves.empty());
-    EXPECT_EQ(Run({"--steps", "5", "--charts", "run-", "--format", "svg"}), ExitOk);
-    EXPECT_EQ(saves, std::vector<std::string>{"run-.svg"});
-    EXPECT_EQ(RunTable("steps\n5\n", "charts"), ExitOk);
-    EXPECT_EQ(saves.back(), (folder_ / "1").string() + ".png");
-}
-
-struct StatusRow {
-    const char* name;
-    const char* table;
-    ExitStatus status;
-};
-
-class TableStatus : public testing::TestWithParam<StatusRow> {};
-
-// A table exits with the worst status of its rows, whatever their order.
-TEST_P(TableStatus, IsTheWorstOfItsRows)
-{
-    RecordingConsole console;
-    const auto folder = std::filesystem::temp_directory_path() / ("nelin-status-" + std::to_string(::getpid()));
-    console.input = GetParam().table;
-    const int status = RunProgram({"--table", "-", "--out", folder.string(), "--outputs", "log"}, console,
-                                  [] { return std::unique_ptr<RunPictures>(); });
-    std::filesystem::remove_all(folder);
-    EXPECT_EQ(status, GetParam().status) << console.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, TableStatus, testing::Values(
-    StatusRow{"AllOk", "steps\n5\n6\n", ExitOk},
-    StatusRow{"FaultThenOk", "steps,r\n5,0\n5,\n", ExitFault},
-    StatusRow{"OkThenFault", "steps,r\n5,\n5,0\n", ExitFault},
-    StatusRow{"RangeThenFaultThenOk", "steps,r\n5000,\n5,0\n5,\n", ExitBadInput},
-    StatusRow{"FaultThenRange", "steps,r\n5,0\n5000,\n", ExitBadInput}
-), testing_support::RowName{});
-
-TEST_F(Program, ABlankCellTakesTheDefault)
-{
-    EXPECT_EQ(RunTable("steps,uc\n5,  \n5,0.5\n"), ExitOk);
-    const auto summary = Summary();
-    ASSERT_EQ(summary.size(), 3u);
-    EXPECT_EQ(ReadWholeFile((folder_ / "1.txt").string()), [this] {
-        RecordingConsole plain;
-        RunProgram({"--steps", "5", "--log", "-"}, plain, [] { return std::unique_ptr<RunPictures>(); });
-        return plain.out;
-    }());
-    EXPECT_NE(summary[1][3], summary[2][3]);
+    const std::string help = CommandLineHelp();
+    for (const ParameterField& field : ParameterFields) {
+        EXPECT_NE(help.find("\n  --" + std::string(field.option) + " <text> "), std::string::npos) << field.option;
+        EXPECT_NE(help.find("rozsah " + std::string(field.range) + "\n"), std::string::npos) << field.option;
+    }
+    for (const char* option : {"--diode", "--stepping", "--log", "--csv", "--charts", "--format", "--size", "--table",
+                               "--out", "--outputs", "--force", "--help", "--version"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
 }
 
 } // namespace

@@ -1,0 +1,315 @@
+// nelin-batch in-process: the program run on a console that records and
+// can be asked to stop, with charts that record what they are asked.
+#include "batch/batch_program.h"
+
+#include "app/parameter_fields.h"
+#include "output/csv_text.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/read_file.h"
+#include "tests/support/row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace nelin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+
+class RecordingConsole : public Console {
+public:
+    void Out(std::string_view bytes) override { out += bytes; }
+    void Err(std::string_view text) override { err += text; }
+    bool ErrIsTerminal() const override { return false; }
+    std::unique_ptr<ByteSource> OpenTable(const std::string& name) override
+    {
+        if (name == "-") return std::make_unique<TextSource>(input);
+        return std::make_unique<FileSource>(name);
+    }
+    void CatchStopSignals() override { catching = true; }
+    // Asks to stop once `rowsBeforeStop` rows have been asked whether to.
+    int StopSignal() const override { return catching && asked++ >= rowsBeforeStop ? stopWith : 0; }
+
+    std::string out, err, input;
+    bool catching = false;
+    int stopWith = 0;
+    std::size_t rowsBeforeStop = 0;
+    mutable std::size_t asked = 0;
+};
+
+// Charts that keep nothing and record the saves asked of them.
+class RecordedPictures : public RunPictures {
+public:
+    explicit RecordedPictures(std::vector<std::string>& saves) : saves_(saves) {}
+    RunCharts Charts() override { return {&none_, &none_, &none_, &none_}; }
+    void Save(const std::string& prefix, PictureFormat, const std::string& extension, Durability) override
+    {
+        saves_.push_back(prefix + "." + extension);
+    }
+
+private:
+    std::vector<std::string>& saves_;
+    DiscardingChart none_;
+};
+
+class Program : public testing::Test {
+protected:
+    Program() : folder(fs::temp_directory_path() / ("nelin-program-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(folder);
+    }
+    ~Program() override { fs::remove_all(folder); }
+
+    int Run(const std::vector<std::string>& arguments)
+    {
+        return RunProgram(arguments, console, [this](int width, int height) {
+            sizes.emplace_back(width, height);
+            return std::make_unique<RecordedPictures>(saves);
+        });
+    }
+    // A table from standard input into the test's folder.
+    int RunTable(const std::string& table, std::vector<std::string> more = {})
+    {
+        console.input = table;
+        std::vector<std::string> arguments{"--table", "-", "--out", folder.string()};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return Run(arguments);
+    }
+    std::vector<std::vector<std::string>> Summary() const { return ParseCsv(ReadFile(Path("summary.csv"))); }
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The log of one run with the options, as --log - writes it.
+    static std::string LogOf(std::vector<std::string> arguments)
+    {
+        RecordingConsole plain;
+        arguments.insert(arguments.end(), {"--log", "-"});
+        RunProgram(arguments, plain, [](int, int) { return std::unique_ptr<RunPictures>(); });
+        return plain.out;
+    }
+
+    RecordingConsole console;
+    std::vector<std::string> saves;
+    std::vector<std::pair<int, int>> sizes;
+    fs::path folder;
+};
+
+TEST_F(Program, AnEmptyOptionValueIsAFieldTextThatIsNoNumber)
+{
+    EXPECT_EQ(Run({"--r", ""}), ExitBadInput);
+    EXPECT_EQ(console.err, "nelin-batch: voľba --r: '' is not a valid floating point value.\n");
+    EXPECT_TRUE(console.out.empty());
+}
+
+TEST_F(Program, MessagesNameTheOptionAndShowControlCharactersSafely)
+{
+    EXPECT_EQ(Run({"--uo", "\x1b[2J\x07"}), ExitBadInput);
+    EXPECT_EQ(console.err, "nelin-batch: voľba --uo: '\u241b[2J\u2407' is not a valid floating point value.\n");
+    console.err.clear();
+    EXPECT_EQ(Run({"--steps", "2000"}), ExitBadInput);
+    EXPECT_EQ(console.err, "nelin-batch: voľba --steps: Hodnota parametra je mimo rozsah!\n");
+    console.err.clear();
+    EXPECT_EQ(Run({"--voltage"}), ExitBadInput);
+    EXPECT_EQ(console.err, "nelin-batch: neznáma voľba „--voltage“\nPomoc: nelin-batch --help\n");
+}
+
+// A fault while the fields are read shows the window's message and writes
+// nothing, whatever the step count read before it.
+TEST_F(Program, AFaultWhileReadingWritesNothing)
+{
+    EXPECT_EQ(Run({"--steps", "2000", "--uo", "1e400", "--csv", "-"}), ExitFault);
+    EXPECT_EQ(console.err, "nelin-batch: voľba --uo: Floating point overflow.\n");
+    EXPECT_TRUE(console.out.empty());
+
+    console.err.clear();
+    EXPECT_EQ(RunTable("steps,uo\n2000,1e400\n5,\n"), ExitFault);
+    EXPECT_EQ(console.err, "nelin-batch: riadok 2, stĺpec uo: Floating point overflow.\n");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"3.csv", "3.txt", "summary.csv"}));
+    const auto summary = Summary();
+    ASSERT_EQ(summary.size(), 3u);
+    EXPECT_EQ(summary[1][9], "fault");
+    EXPECT_EQ(summary[1][11], ""); // no made-up sample
+    EXPECT_EQ(summary[2][9], "ok");
+}
+
+TEST_F(Program, PicturesAreMadeOnlyWhenAskedForAtTheirSize)
+{
+    EXPECT_EQ(Run({"--steps", "5"}), ExitOk);
+    EXPECT_TRUE(saves.empty());
+    EXPECT_EQ(Run({"--steps", "5", "--charts", "run-", "--format", "svg", "--size", "800x700"}), ExitOk);
+    EXPECT_EQ(saves, std::vector<std::string>{"run-.svg"});
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{800, 700}}));
+    EXPECT_EQ(RunTable("steps\n5\n", {"--outputs", "charts"}), ExitOk);
+    EXPECT_EQ(saves.back(), Path("2") + ".png");
+    EXPECT_EQ(sizes.back(), std::make_pair(400, 350));
+}
+
+struct StatusRow {
+    const char* name;
+    const char* table;
+    ExitStatus status;
+};
+
+class TableStatus : public testing::TestWithParam<StatusRow> {};
+
+// A table exits with the worst status of its rows, whatever their order.
+TEST_P(TableStatus, IsTheWorstOfItsRows)
+{
+    RecordingConsole console;
+    const auto folder = fs::temp_directory_path() / ("nelin-status-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    console.input = GetParam().table;
+    const int status = RunProgram({"--table", "-", "--out", folder.string(), "--outputs", "log"}, console,
+                                  [](int, int) { return std::unique_ptr<RunPictures>(); });
+    fs::remove_all(folder);
+    EXPECT_EQ(status, GetParam().status) << console.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TableStatus, testing::Values(
+    StatusRow{"AllOk", "steps\n5\n6\n", ExitOk},
+    StatusRow{"FaultThenOk", "steps,r\n5,0\n5,\n", ExitFault},
+    StatusRow{"OkThenFault", "steps,r\n5,\n5,0\n", ExitFault},
+    StatusRow{"RangeThenFaultThenOk", "steps,r\n5000,\n5,0\n5,\n", ExitBadInput},
+    StatusRow{"FaultThenRange", "steps,r\n5,0\n5000,\n", ExitBadInput},
+    StatusRow{"BadDiodeWord", "steps,diode\n5,maybe\n", ExitBadInput}
+), testing_support::RowName{});
+
+TEST_F(Program, ABlankCellTakesTheDefault)
+{
+    EXPECT_EQ(RunTable("steps,uc\n5,  \n5,0.5\n"), ExitOk);
+    EXPECT_EQ(ReadFile(Path("2.txt")), LogOf({"--steps", "5"}));
+    EXPECT_EQ(ReadFile(Path("3.txt")), LogOf({"--steps", "5", "--uc", "0.5"}));
+}
+
+TEST_F(Program, TheSummaryCarriesEachRowsParametersAndNamesSortInRowOrder)
+{
+    std::string table = "steps;uo;diode;poznámka\n";
+    for (int i = 0; i < 10; ++i) table += std::to_string(i + 1) + ";0,5;áno;beh\n";
+    EXPECT_EQ(RunTable(table), ExitOk);
+    EXPECT_EQ(console.err, "nelin-batch: tabuľka: stĺpce „poznámka“ sa nečítajú\n");
+    const auto summary = Summary();
+    ASSERT_EQ(summary.size(), 11u);
+    EXPECT_EQ(summary[0], (std::vector<std::string>{"line", "steps", "step", "uo", "r", "l", "c", "uc", "diode",
+                                                   "outcome", "message", "Uc_V", "Ic_A"}));
+    EXPECT_EQ(summary[10], (std::vector<std::string>{"11", "10", "0.0001", "0.5", "1000", "0.01", "0.0001", "0.1", "1",
+                                                    "ok", "", summary[10][11], summary[10][12]}));
+    const std::vector<std::vector<std::string>> samples = ParseCsv(ReadFile(Path("11.csv")));
+    EXPECT_EQ(summary[10][11], samples.back()[2]);
+    EXPECT_EQ(summary[10][12], samples.back()[3]);
+    EXPECT_EQ(Files().front(), "02.csv"); // 11 lines: two digits
+    EXPECT_EQ(ReadFile(Path("02.txt")), LogOf({"--steps", "1", "--uo", "0.5", "--diode"}));
+}
+
+// Stopped by a signal, the table ends after the row at hand: the summary
+// lists exactly the rows whose files are complete.
+TEST_F(Program, AStopSignalEndsTheTableWithATruthfulSummary)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        fs::remove_all(folder);
+        console.stopWith = signal;
+        console.rowsBeforeStop = 2;
+        console.asked = 0;
+        console.err.clear();
+        EXPECT_EQ(RunTable("steps\n1\n2\n3\n4\n"), ExitInterrupted + signal);
+        EXPECT_EQ(Files(), (std::vector<std::string>{"2.csv", "2.txt", "3.csv", "3.txt", "summary.csv"}));
+        EXPECT_EQ(Summary().size(), 3u);
+        const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+        EXPECT_EQ(console.err, "nelin-batch: zastavené signálom " + name + "; hotových 2 z 4 riadkov, súhrn: " +
+                                   Path("summary.csv") + "\n");
+    }
+}
+
+TEST_F(Program, AFileErrorEndsTheTableWithATruthfulSummary)
+{
+    std::string table = "steps\n";
+    for (int i = 0; i < 40; ++i) table += "3\n";
+    int status = 0;
+    {
+        // The summary outgrows the limit after some rows.
+        testing_support::FileSizeLimit limit(2000);
+        status = RunTable(table);
+    }
+    EXPECT_EQ(status, ExitFileError);
+    const auto summary = Summary();
+    ASSERT_GT(summary.size(), 2u);
+    const auto Padded = [](const std::string& line) { return line.size() < 2 ? "0" + line : line; };
+    std::vector<std::string> expected{"summary.csv"};
+    for (std::size_t r = 1; r < summary.size(); ++r) {
+        expected.push_back(Padded(summary[r][0]) + ".csv");
+        expected.push_back(Padded(summary[r][0]) + ".txt");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Files(), expected);
+    EXPECT_NE(console.err.find("súbor „" + Path("summary.csv") + "“ sa nedá zapísať: súbor by bol väčší, ako sa smie; "
+                               "hotových " + std::to_string(summary.size() - 1) + " z 40 riadkov"),
+              std::string::npos)
+        << console.err;
+}
+
+TEST_F(Program, AFolderWithResultsNeedsForce)
+{
+    EXPECT_EQ(RunTable("steps\n1\n2\n"), ExitOk);
+    const std::string earlier = ReadFile(Path("summary.csv"));
+    console.err.clear();
+    EXPECT_EQ(RunTable("steps\n7\n"), ExitBadInput);
+    EXPECT_EQ(console.err, "nelin-batch: priečinok „" + folder.string() +
+                               "“ už obsahuje výsledky („2.csv“, „2.txt“, „3.csv“, „3.txt“, „summary.csv“); "
+                               "--force ich najprv zmaže\nPomoc: nelin-batch --help\n");
+    EXPECT_EQ(ReadFile(Path("summary.csv")), earlier);
+    EXPECT_EQ(RunTable("steps\n7\n", {"--force"}), ExitOk);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"2.csv", "2.txt", "summary.csv"}));
+    EXPECT_EQ(Summary().size(), 2u);
+}
+
+TEST_F(Program, AFolderWithOtherFilesIsRefusedAndLeftAlone)
+{
+    fs::create_directories(folder);
+    std::ofstream(Path("notes.txt")) << "mine";
+    for (const bool force : {false, true}) {
+        EXPECT_EQ(RunTable("steps\n1\n", force ? std::vector<std::string>{"--force"} : std::vector<std::string>{}),
+                  ExitBadInput);
+        EXPECT_EQ(Files(), std::vector<std::string>{"notes.txt"});
+    }
+}
+
+TEST_F(Program, WhatAnInterruptedRunLeftHalfWrittenGoes)
+{
+    fs::create_directories(folder);
+    for (const char* name : {"0001.csv.AbC123", "summary.csv.x1y2z3", "12graf3.png.QWERTY"}) {
+        std::ofstream(Path(name)) << "half";
+    }
+    EXPECT_EQ(RunTable("steps\n1\n"), ExitOk);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"2.csv", "2.txt", "summary.csv"}));
+}
+
+TEST_F(Program, AFolderAnotherProcessWritesIsRefused)
+{
+    fs::create_directories(folder);
+    // Another open description of the folder holds the lock.
+    FolderLock other(folder.string());
+    ASSERT_TRUE(other.Held());
+    EXPECT_EQ(RunTable("steps\n1\n"), ExitBadInput);
+    EXPECT_EQ(console.err, "nelin-batch: priečinok „" + folder.string() +
+                               "“ práve zapisuje iný nelin-batch\nPomoc: nelin-batch --help\n");
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(Program, ATableThatIsNoCsvIsRefusedBeforeAnythingRuns)
+{
+    EXPECT_EQ(RunTable("steps\n1\n\"2\n"), ExitBadInput);
+    EXPECT_EQ(console.err, "nelin-batch: tabuľka, riadok 3: úvodzovky sa neuzavreli\n");
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+} // namespace
+} // namespace nelin

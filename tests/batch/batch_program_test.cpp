@@ -4,6 +4,7 @@
 #include "batch/batch_run.h"
 #include "output/csv_text.h"
 #include "output/log_file.h"
+#include "tests/support/batch_process.h"
 #include "tests/support/fakes.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/recorded_messages.h"
@@ -28,31 +29,9 @@
 namespace nelin {
 namespace {
 
-struct Finished {
-    int status = -1;
-    QByteArray out, err;
-};
-
-// Runs nelin-batch in `folder` with the arguments, feeding it `input`.
-Finished RunBatchProgram(const QStringList& arguments, const QString& folder = QDir::currentPath(),
-                         const QByteArray& input = {})
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(NELIN_BATCH), arguments);
-    EXPECT_TRUE(process.waitForStarted());
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QByteArray Read(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testing_support::Finished;
+using testing_support::Read;
+using testing_support::RunBatchProgram;
 
 // A run as the user sets it up in the window and as the command line says it.
 struct RunRow {

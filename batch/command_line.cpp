@@ -69,7 +69,7 @@ std::size_t CharacterCount(std::string_view utf8)
 // "WxH": the size of the pictures, each side 16 to 10000 pixels.
 void ReadSize(const std::string& text, int& width, int& height)
 {
-    const auto side = [&text](std::string_view digits) {
+    const auto side = [](std::string_view digits) {
         if (digits.empty() || digits.size() > 5 ||
             !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             return 0;

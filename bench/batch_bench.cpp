@@ -2,9 +2,12 @@
 // exit, and prints the medians:
 //   - one 1000-step run with the diode writing the log and the CSV to files;
 //   - the same run writing the four PNG pictures;
-//   - a table of 10,000 runs with a log and a CSV each.
+//   - a table of 10,000 runs with a log and a CSV each;
+//   - a table of 1,000,000 runs with a CSV each;
+// each with the peak resident memory of its process.
 //
 //   batch_bench [RUNS]   (default 101 single runs, 3 tables)
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -22,6 +25,9 @@ extern char** environ;
 
 namespace {
 
+// The peak resident memory of the last process run, in MB.
+double lastPeakMb = 0;
+
 double RunMs(std::vector<std::string> arguments, const std::string& folder)
 {
     arguments.insert(arguments.begin(), NELIN_BATCH);
@@ -38,7 +44,9 @@ double RunMs(std::vector<std::string> arguments, const std::string& folder)
         std::exit(1);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    lastPeakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -67,8 +75,8 @@ void Report(const char* what, const std::vector<std::string>& arguments, const s
         }
         times.push_back(RunMs(arguments, folder));
     }
-    std::printf("%-58s median %9.2f ms   min %9.2f ms   (%d runs)\n", what, Median(times),
-                *std::min_element(times.begin(), times.end()), runs);
+    std::printf("%-58s median %9.2f ms   min %9.2f ms   peak %6.1f MB   (%d runs)\n", what, Median(times),
+                *std::min_element(times.begin(), times.end()), lastPeakMb, runs);
 }
 
 } // namespace
@@ -95,6 +103,16 @@ int main(int argc, char* argv[])
     Report("table of 10,000 runs, log + CSV each",
            {"--table", "runs.csv", "--out", "table", "--outputs", "log,csv"}, folder, std::max(runs / 33, 1),
            folder / "table");
+
+    // 1,000,000 rows of one step each, a CSV each: the table is read and
+    // run as a stream, so the memory stays what one row needs.
+    {
+        std::ofstream table(folder / "million.csv");
+        table << "steps;uo;diode\n";
+        for (int i = 0; i < 1000000; ++i) table << "1;0," << i % 10 << ';' << (i % 2 ? "áno" : "nie") << '\n';
+    }
+    Report("table of 1,000,000 runs of one step, CSV each",
+           {"--table", "million.csv", "--out", "million", "--outputs", "csv"}, folder, 1, folder / "million");
 
     std::filesystem::remove_all(folder);
     return 0;

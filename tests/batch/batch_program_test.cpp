@@ -12,6 +12,7 @@
 #include "tests/support/sample_rows.h"
 #include "app/parameter_fields.h"
 #include "ui/qt_text.h"
+#include "ui/chart_widget.h"
 #include "ui/tform1.h"
 
 #include <QCheckBox>
@@ -301,28 +302,47 @@ TEST(BatchProgram, ATableShowsProgressOnATerminal)
 
 class BatchPictures : public testing::TestWithParam<const char*> {};
 
-TEST_P(BatchPictures, AreWrittenInTheFormat)
+// Each format at the window's size and at another; SVG and PDF keep their
+// texts as text.
+TEST_P(BatchPictures, AreWrittenInTheFormatAtTheSize)
 {
-    QTemporaryDir folder;
     const QString format = QString::fromLatin1(GetParam());
-    const Finished batch = RunBatchProgram({"--diode", "--charts", "run-", "--format", format}, folder.path());
-    EXPECT_EQ(batch.status, 0) << batch.err.constData();
-    EXPECT_TRUE(batch.err.isEmpty()) << batch.err.constData();
-    for (int i = 1; i <= 4; ++i) {
-        const QByteArray bytes = Read(folder.filePath(QStringLiteral("run-graf%1.%2").arg(i).arg(format)));
-        ASSERT_FALSE(bytes.isEmpty()) << i;
-        if (format == QLatin1String("pdf")) {
-            EXPECT_TRUE(bytes.startsWith("%PDF-"));
-        } else if (format == QLatin1String("svg")) {
-            QXmlStreamReader svg(bytes);
-            ASSERT_TRUE(svg.readNextStartElement());
-            EXPECT_EQ(svg.name(), QLatin1String("svg"));
-            EXPECT_EQ(svg.attributes().value(QLatin1String("viewBox")), QLatin1String("0 0 400 350"));
-            while (!svg.atEnd()) svg.readNext();
-            EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
-        } else {
-            const QImage image = QImage::fromData(bytes, GetParam());
-            EXPECT_EQ(image.size(), QSize(400, 350));
+    for (const QSize size : {QSize(400, 350), QSize(640, 480)}) {
+        QTemporaryDir folder;
+        QStringList arguments{"--diode", "--charts", "run-", "--format", format};
+        if (size != QSize(400, 350)) arguments << "--size" << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        const Finished batch = RunBatchProgram(arguments, folder.path());
+        EXPECT_EQ(batch.status, 0) << batch.err.constData();
+        EXPECT_TRUE(batch.err.isEmpty()) << batch.err.constData();
+        for (int i = 1; i <= 4; ++i) {
+            const QString name = folder.filePath(QStringLiteral("run-graf%1.%2").arg(i).arg(format));
+            const QByteArray bytes = Read(name);
+            ASSERT_FALSE(bytes.isEmpty()) << i;
+            const QString w = QString::number(size.width()), h = QString::number(size.height());
+            if (format == QLatin1String("pdf")) {
+                EXPECT_TRUE(bytes.startsWith("%PDF-"));
+                EXPECT_TRUE(bytes.contains(QStringLiteral("/MediaBox [0 0 %1.000000 %2.000000]").arg(w, h).toLatin1()));
+                QProcess text;
+                text.start(QStringLiteral("pdftotext"), {name, QStringLiteral("-")});
+                ASSERT_TRUE(text.waitForFinished(30000));
+                EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QString::fromUtf8(RunChartSpecs[static_cast<std::size_t>(i - 1)].title)));
+            } else if (format == QLatin1String("svg")) {
+                QXmlStreamReader svg(bytes);
+                ASSERT_TRUE(svg.readNextStartElement());
+                EXPECT_EQ(svg.name(), QLatin1String("svg"));
+                EXPECT_EQ(svg.attributes().value(QLatin1String("viewBox")).toString(), QStringLiteral("0 0 %1 %2").arg(w, h));
+                QStringList texts;
+                while (!svg.atEnd()) {
+                    if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == QLatin1String("text")) {
+                        texts << svg.readElementText().trimmed();
+                    }
+                }
+                EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+                EXPECT_TRUE(texts.contains(QString::fromUtf8(RunChartSpecs[static_cast<std::size_t>(i - 1)].title)));
+            } else {
+                const QImage image = QImage::fromData(bytes, GetParam());
+                EXPECT_EQ(image.size(), size);
+            }
         }
     }
 }

@@ -311,5 +311,11 @@ TEST_F(Program, ATableThatIsNoCsvIsRefusedBeforeAnythingRuns)
     EXPECT_FALSE(fs::exists(folder));
 }
 
+TEST_F(Program, ALineLongerThanAnySensibleRowIsRefusedByItsNumber)
+{
+    EXPECT_EQ(RunTable("steps,uo\n1,2\n3," + std::string(2 << 20, '4') + "\n"), ExitBadInput);
+    EXPECT_EQ(console.err, "nelin-batch: tabuľka, riadok 3: záznam je dlhší ako 1 MB\n");
+}
+
 } // namespace
 } // namespace nelin

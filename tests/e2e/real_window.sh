@@ -259,6 +259,16 @@ FullRunsAsTheCore() {
     import -window root "$ARTEFACTS/full-run-diode.png" || fail "no screenshot"
     save_into diode
     cmp -s <(saved_log diode) <(core_log full diode "${DEFAULTS[@]}") || fail "diode run differs from the core's log"
+    # nelin-batch draws the same pictures, pixel for pixel.
+    local mode chart
+    for mode in plain diode; do
+        batch_run full "$( [ $mode = diode ] && echo diode || echo nodiode )" "${DEFAULTS[@]}" \
+            --charts "$RUN_DIR/batch-$mode-" --format bmp || fail "nelin-batch drew no pictures"
+        for chart in 1 2 3 4; do
+            [ "$(compare -metric AE "$(bmp $mode $chart)" "$RUN_DIR/batch-$mode-graf$chart.bmp" null: 2>&1)" = 0 ] ||
+                fail "nelin-batch's chart $chart ($mode) differs from the window's saved picture"
+        done
+    done
 }
 
 # A walk of a few presses by Enter after a click on "Krokuj".

@@ -51,6 +51,78 @@ TEST(CsvParse, MalformedQuotingNamesTheRow)
     }
 }
 
+struct ReaderRow {
+    const char* name;
+    std::string text;
+    char separator; // given; 0: from the first line
+    char separatorRead;
+    Rows rows;
+    std::vector<std::size_t> lines;
+};
+
+class CsvReading : public testing::TestWithParam<ReaderRow> {};
+
+TEST_P(CsvReading, ReadsRecordsWithTheirLines)
+{
+    // Pieces of one byte: a record, a quote pair or a line end may fall
+    // across any two reads.
+    class Trickle : public ByteSource {
+    public:
+        explicit Trickle(std::string_view text) : text_(text) {}
+        std::size_t Read(char* buffer, std::size_t size) override
+        {
+            if (read_ >= text_.size() || size == 0) return 0;
+            buffer[0] = text_[read_++];
+            return 1;
+        }
+        void Rewind() override { read_ = 0; }
+
+    private:
+        std::string_view text_;
+        std::size_t read_ = 0;
+    };
+    for (const bool trickle : {false, true}) {
+        TextSource whole(GetParam().text);
+        Trickle pieces(GetParam().text);
+        CsvReader reader(trickle ? static_cast<ByteSource&>(pieces) : whole, GetParam().separator);
+        EXPECT_EQ(reader.Separator(), GetParam().separatorRead);
+        Rows rows;
+        std::vector<std::size_t> lines;
+        CsvRecord record;
+        while (reader.Next(record)) {
+            rows.push_back(record.cells);
+            lines.push_back(record.line);
+        }
+        EXPECT_EQ(rows, GetParam().rows) << trickle;
+        EXPECT_EQ(lines, GetParam().lines) << trickle;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CsvReading, testing::Values(
+    ReaderRow{"ByteOrderMarkSkipped", "\xEF\xBB\xBF" "a,b\n", ',', ',', {{"a", "b"}}, {1}},
+    ReaderRow{"ByteOrderMarkOnly", "\xEF\xBB\xBF", 0, ',', {}, {}},
+    ReaderRow{"SemicolonsFromTheFirstLine", "a;b;c,d\n1;2;3,5\n", 0, ';', {{"a", "b", "c,d"}, {"1", "2", "3,5"}}, {1, 2}},
+    ReaderRow{"CommasWinATie", "a;b,c\n", 0, ',', {{"a;b", "c"}}, {1}},
+    ReaderRow{"QuotedSeparatorsDoNotCount", "\"a;b;c\",d\n", 0, ',', {{"a;b;c", "d"}}, {1}},
+    ReaderRow{"LoneCarriageReturns", "a\rb\r\rc", ',', ',', {{"a"}, {"b"}, {""}, {"c"}}, {1, 2, 3, 4}},
+    ReaderRow{"LinesInsideQuotes", "\"x\r\ny\nz\",1\n2\n", ',', ',', {{"x\r\ny\nz", "1"}, {"2"}}, {1, 4}}
+), testing_support::RowName{});
+
+TEST(CsvReading, RefusesARecordOverItsLimit)
+{
+    const std::string text = "ok\n" + std::string(100, 'x') + "\nnever\n";
+    TextSource source(text);
+    CsvReader reader(source, ',', 64);
+    CsvRecord record;
+    EXPECT_TRUE(reader.Next(record));
+    try {
+        reader.Next(record);
+        ADD_FAILURE();
+    } catch (const CsvError& error) {
+        EXPECT_EQ(error.Line(), 2u);
+    }
+}
+
 TEST(CsvField, QuotesOnlyWhatNeedsIt)
 {
     EXPECT_EQ(CsvField("plain text"), "plain text");

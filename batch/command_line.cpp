@@ -141,18 +141,33 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         return static_cast<CLI::Option*>(nullptr);
     };
 
-    // An option that takes a value but stands last has none.
-    if (!arguments.empty()) {
-        const std::string& last = arguments.back();
-        const bool takesValue =
-            std::any_of(ParameterFields.begin(), ParameterFields.end(),
-                        [&last](const ParameterField& f) { return last == Long(f.option); }) ||
-            std::any_of(OtherOptions.begin(), OtherOptions.end(),
-                        [&last](const OptionSpec& o) { return *o.value && last == Long(o.name); });
-        if (takesValue) throw UsageError("voľba " + last + " potrebuje hodnotu");
+    // "--name=value" is "--name value", with "--name=" giving the empty
+    // text; a switch takes no value, and an option that takes one but
+    // stands last has none.
+    const auto takesValue = [](std::string_view name) {
+        return std::any_of(ParameterFields.begin(), ParameterFields.end(),
+                           [name](const ParameterField& f) { return name == Long(f.option); }) ||
+               std::any_of(OtherOptions.begin(), OtherOptions.end(),
+                           [name](const OptionSpec& o) { return *o.value && name == Long(o.name); });
+    };
+    const auto isSwitch = [](std::string_view name) {
+        return std::any_of(OtherOptions.begin(), OtherOptions.end(),
+                           [name](const OptionSpec& o) { return !*o.value && name == Long(o.name); });
+    };
+    std::vector<std::string> split;
+    for (const std::string& argument : arguments) {
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (equals != std::string::npos && isSwitch(name)) throw UsageError("voľba " + name + " nemá hodnotu");
+        split.push_back(name);
+        if (equals != std::string::npos) {
+            if (takesValue(name)) split.push_back(argument.substr(equals + 1));
+            else split.back() = argument;
+        }
     }
+    if (!split.empty() && takesValue(split.back())) throw UsageError("voľba " + split.back() + " potrebuje hodnotu");
     try {
-        app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
+        app.parse(std::vector<std::string>(split.rbegin(), split.rend()));
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what());
     }

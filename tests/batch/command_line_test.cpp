@@ -24,6 +24,8 @@ TEST(CommandLine, EachFieldOptionSetsItsFieldAndOnlyThat)
         // The last of several counts, with "=" or without.
         const std::string name = "--" + std::string(field.option);
         EXPECT_EQ(ParseCommandLine({name + "=1", name, "2"}).options.run.fields.*field.text, "2");
+        EXPECT_EQ(ParseCommandLine({name + "=1=2"}).options.run.fields.*field.text, "1=2");
+        EXPECT_EQ(ParseCommandLine({name, "3", name + "="}).options.run.fields.*field.text, "");
     }
 }
 
@@ -73,6 +75,8 @@ TEST_P(Usage, ErrorsSayWhatIsWrong)
 
 INSTANTIATE_TEST_SUITE_P(Table, Usage, testing::Values(
     UsageRow{"MissingValue", {"--diode", "--uo"}, "voľba --uo potrebuje hodnotu"},
+    UsageRow{"SwitchWithAValue", {"--diode=0"}, "voľba --diode nemá hodnotu"},
+    UsageRow{"UnknownOptionWithAValue", {"--voltage=2"}, "neznáma voľba „--voltage=2“"},
     UsageRow{"UnknownOption", {"--voltage", "1"}, "neznáma voľba „--voltage“"},
     UsageRow{"Positional", {"run"}, "neočakávaný argument „run“"},
     UsageRow{"UnknownOutput", {"--table", "t", "--out", "o", "--outputs", "log,pdf"}, "neznámy výstup „pdf“"},

@@ -1,0 +1,445 @@
+#include "platform/soft_extended.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace nelin {
+
+__extension__ typedef unsigned __int128 Unsigned128;
+
+namespace {
+
+constexpr std::uint64_t TopBit = std::uint64_t{1} << 63;
+
+int LeadingZeros(Unsigned128 x)
+{
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    if (high != 0) return __builtin_clzll(high);
+    const auto low = static_cast<std::uint64_t>(x);
+    return low != 0 ? 64 + __builtin_clzll(low) : 128;
+}
+
+// x shifted right by n, every bit shifted out kept as a set last bit, so
+// that an inexact result never lies on a rounding boundary.
+Unsigned128 ShiftRightSticky(Unsigned128 x, std::int64_t n)
+{
+    if (n <= 0) return x;
+    if (n >= 128) return x != 0 ? 1 : 0;
+    const Unsigned128 lost = x & ((Unsigned128{1} << n) - 1);
+    return (x >> n) | (lost != 0 ? 1 : 0);
+}
+
+} // namespace
+
+// Rounds p x 2^e (p's last bit sticky) to the format: normalizes, underflows
+// gradually below the smallest normal exponent, rounds to 64 bits to
+// nearest with ties to even, and overflows to infinity.
+struct SoftExtendedRounding {
+    static SoftExtended Pack(bool negative, Unsigned128 p, std::int64_t e)
+    {
+        SoftExtended r;
+        r.negative_ = negative;
+        if (p == 0) return r;
+        const int shift = LeadingZeros(p);
+        p <<= shift;
+        std::int64_t exponent = e - shift + 127; // p is now in [2^127, 2^128)
+        if (exponent < SoftExtended::MinExponent) {
+            p = ShiftRightSticky(p, SoftExtended::MinExponent - exponent);
+            exponent = SoftExtended::MinExponent;
+        }
+        auto significand = static_cast<std::uint64_t>(p >> 64);
+        const auto rest = static_cast<std::uint64_t>(p);
+        if (rest > TopBit || (rest == TopBit && (significand & 1) != 0)) {
+            if (++significand == 0) {
+                significand = TopBit;
+                ++exponent;
+            }
+        }
+        if (exponent > SoftExtended::MaxExponent) return Infinity(negative);
+        r.exponent_ = static_cast<std::int32_t>(exponent);
+        r.significand_ = significand;
+        return r;
+    }
+
+    static SoftExtended Infinity(bool negative)
+    {
+        SoftExtended r;
+        r.negative_ = negative;
+        r.kind_ = SoftExtended::Kind::Infinite;
+        r.exponent_ = SoftExtended::MaxExponent + 1;
+        r.significand_ = TopBit;
+        return r;
+    }
+
+    // The x87's default NaN, "real indefinite": negative, quiet.
+    static SoftExtended Nan()
+    {
+        SoftExtended r;
+        r.negative_ = true;
+        r.kind_ = SoftExtended::Kind::Nan;
+        r.exponent_ = SoftExtended::MaxExponent + 1;
+        r.significand_ = TopBit | (TopBit >> 1);
+        return r;
+    }
+
+    static bool IsZero(const SoftExtended& x) { return x.kind_ == SoftExtended::Kind::Finite && x.significand_ == 0; }
+
+    static SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract)
+    {
+        b.negative_ = b.negative_ != subtract;
+        if (a.IsNan() || b.IsNan()) return Nan();
+        if (a.IsInfinite() || b.IsInfinite()) {
+            if (a.IsInfinite() && b.IsInfinite() && a.negative_ != b.negative_) return Nan();
+            return a.IsInfinite() ? a : b;
+        }
+        if (IsZero(a) && IsZero(b)) {
+            SoftExtended zero;
+            zero.negative_ = a.negative_ && b.negative_;
+            return zero;
+        }
+        if (IsZero(a)) return b;
+        if (IsZero(b)) return a;
+        // Each as p x 2^e with its significand at bits 126 ... 63 of p, so
+        // that a sum cannot overflow and a difference keeps 63 bits more.
+        Unsigned128 pa = Unsigned128{a.significand_} << 63, pb = Unsigned128{b.significand_} << 63;
+        std::int64_t ea = std::int64_t{a.exponent_} - 126, eb = std::int64_t{b.exponent_} - 126;
+        bool na = a.negative_, nb = b.negative_;
+        if (ea < eb) {
+            std::swap(pa, pb);
+            std::swap(ea, eb);
+            std::swap(na, nb);
+        }
+        pb = ShiftRightSticky(pb, ea - eb);
+        if (na == nb) return Pack(na, pa + pb, ea);
+        if (pa == pb) return SoftExtended(); // an exact zero is positive
+        return pa > pb ? Pack(na, pa - pb, ea) : Pack(nb, pb - pa, ea);
+    }
+
+    static SoftExtended Multiply(const SoftExtended& a, const SoftExtended& b)
+    {
+        const bool negative = a.negative_ != b.negative_;
+        if (a.IsNan() || b.IsNan()) return Nan();
+        if (a.IsInfinite() || b.IsInfinite()) {
+            if (IsZero(a) || IsZero(b)) return Nan();
+            return Infinity(negative);
+        }
+        const Unsigned128 p = Unsigned128{a.significand_} * b.significand_;
+        return Pack(negative, p, std::int64_t{a.exponent_} + b.exponent_ - 126);
+    }
+
+    static SoftExtended Divide(const SoftExtended& a, const SoftExtended& b)
+    {
+        const bool negative = a.negative_ != b.negative_;
+        if (a.IsNan() || b.IsNan()) return Nan();
+        if (a.IsInfinite()) return b.IsInfinite() ? Nan() : Infinity(negative);
+        if (b.IsInfinite()) {
+            SoftExtended zero;
+            zero.negative_ = negative;
+            return zero;
+        }
+        if (IsZero(b)) return IsZero(a) ? Nan() : Infinity(negative);
+        if (IsZero(a)) {
+            SoftExtended zero;
+            zero.negative_ = negative;
+            return zero;
+        }
+        // Subnormal significands are first brought to the top, so that the
+        // quotient of two 64-bit numbers with their top bits set lies in
+        // (1/2, 2).
+        std::uint64_t sa = a.significand_, sb = b.significand_;
+        std::int64_t ea = a.exponent_, eb = b.exponent_;
+        const int za = __builtin_clzll(sa), zb = __builtin_clzll(sb);
+        sa <<= za;
+        ea -= za;
+        sb <<= zb;
+        eb -= zb;
+        const Unsigned128 numerator = Unsigned128{sa} << 64;
+        const Unsigned128 q1 = numerator / sb;
+        const auto r1 = static_cast<std::uint64_t>(numerator % sb);
+        if ((q1 >> 64) != 0) {
+            return Pack(negative, (q1 << 63) | (r1 != 0 ? 1 : 0), ea - eb - 127);
+        }
+        const Unsigned128 next = Unsigned128{r1} << 64;
+        const Unsigned128 q2 = next / sb;
+        const bool inexact = next % sb != 0;
+        return Pack(negative, (q1 << 64) | q2 | (inexact ? 1 : 0), ea - eb - 128);
+    }
+
+    static int CompareMagnitude(const SoftExtended& a, const SoftExtended& b)
+    {
+        // Subnormals share the smallest exponent; infinities have the
+        // exponent above the largest.
+        if (a.exponent_ != b.exponent_) return a.exponent_ < b.exponent_ ? -1 : 1;
+        if (a.significand_ != b.significand_) return a.significand_ < b.significand_ ? -1 : 1;
+        return 0;
+    }
+};
+
+using R = SoftExtendedRounding;
+
+SoftExtended::SoftExtended(double x)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const auto field = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (field == 0x7FF) {
+        *this = fraction != 0 ? R::Nan() : R::Infinity(negative);
+        negative_ = negative;
+        return;
+    }
+    if (field == 0) *this = R::Pack(negative, fraction, -1074);
+    else *this = R::Pack(negative, fraction | (std::uint64_t{1} << 52), field - 1075);
+}
+
+SoftExtended::SoftExtended(std::int64_t x)
+{
+    const bool negative = x < 0;
+    const std::uint64_t magnitude = negative ? ~static_cast<std::uint64_t>(x) + 1 : static_cast<std::uint64_t>(x);
+    *this = R::Pack(negative, magnitude, 0);
+}
+
+SoftExtended::SoftExtended(std::uint64_t x)
+{
+    *this = R::Pack(false, x, 0);
+}
+
+SoftExtended::operator double() const
+{
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    if (kind_ == Kind::Nan) return negative_ ? -std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::quiet_NaN();
+    if (kind_ == Kind::Infinite) return negative_ ? -Infinity : Infinity;
+    if (significand_ == 0) return negative_ ? -0.0 : 0.0;
+    // The value is significand x 2^(exponent - 63), in [2^exponent, 2^(exponent + 1)).
+    const int zeros = __builtin_clzll(significand_);
+    const std::uint64_t significand = significand_ << zeros;
+    const std::int64_t exponent = std::int64_t{exponent_} - zeros;
+    if (exponent > 1023) return negative_ ? -Infinity : Infinity;
+    // The bits a double keeps: 53, fewer below its smallest normal exponent.
+    const std::int64_t keep = exponent >= -1022 ? 53 : 53 - (-1022 - exponent);
+    const std::int64_t shift = 64 - keep;
+    std::uint64_t kept = 0;
+    if (shift == 64) {
+        // Between half the smallest subnormal and the smallest itself.
+        kept = significand > TopBit ? 1 : 0;
+    } else if (shift < 64) {
+        kept = significand >> shift;
+        const std::uint64_t rest = significand & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+    }
+    const double magnitude = std::ldexp(static_cast<double>(kept), static_cast<int>(exponent - keep + 1));
+    return negative_ ? -magnitude : magnitude;
+}
+
+SoftExtended operator+(SoftExtended a, SoftExtended b)
+{
+    return R::Add(a, b, false);
+}
+
+SoftExtended operator-(SoftExtended a, SoftExtended b)
+{
+    return R::Add(a, b, true);
+}
+
+SoftExtended operator*(SoftExtended a, SoftExtended b)
+{
+    return R::Multiply(a, b);
+}
+
+SoftExtended operator/(SoftExtended a, SoftExtended b)
+{
+    return R::Divide(a, b);
+}
+
+SoftExtended operator-(SoftExtended a)
+{
+    a.negative_ = !a.negative_;
+    return a;
+}
+
+bool operator==(SoftExtended a, SoftExtended b)
+{
+    if (a.IsNan() || b.IsNan()) return false;
+    if (R::IsZero(a) && R::IsZero(b)) return true;
+    return a.negative_ == b.negative_ && R::CompareMagnitude(a, b) == 0;
+}
+
+bool operator<(SoftExtended a, SoftExtended b)
+{
+    if (a.IsNan() || b.IsNan()) return false;
+    if (R::IsZero(a) && R::IsZero(b)) return false;
+    if (a.negative_ != b.negative_) return a.negative_;
+    const int order = R::CompareMagnitude(a, b);
+    return a.negative_ ? order > 0 : order < 0;
+}
+
+SoftExtended Abs(SoftExtended x)
+{
+    return x.Negative() ? -x : x;
+}
+
+int SoftExtended::BiasedExponent() const
+{
+    if (kind_ != Kind::Finite) return 0x7FFF;
+    if ((significand_ & TopBit) == 0) return 0;
+    return exponent_ + 16383;
+}
+
+SoftExtended SoftExtended::FromParts(bool negative, int biasedExponent, std::uint64_t significand)
+{
+    SoftExtended r;
+    if (biasedExponent == 0x7FFF) {
+        r = (significand << 1) != 0 ? R::Nan() : R::Infinity(negative);
+        r.negative_ = negative;
+        return r;
+    }
+    // A denormal is significand x 2^(-16382 - 63), as is the smallest
+    // normal exponent.
+    const std::int64_t exponent = biasedExponent == 0 ? MinExponent : biasedExponent - 16383;
+    return R::Pack(negative, significand, exponent - 63);
+}
+
+namespace {
+
+// Unsigned integers of any size, least significant 32-bit word first: only
+// what the decimal conversion needs.
+class Big {
+public:
+    explicit Big(std::uint64_t x = 0)
+    {
+        while (x != 0) {
+            words_.push_back(static_cast<std::uint32_t>(x));
+            x >>= 32;
+        }
+    }
+    static Big FromDigits(std::string_view digits)
+    {
+        Big n;
+        std::size_t i = 0;
+        while (i < digits.size()) {
+            const std::size_t chunk = std::min<std::size_t>(9, digits.size() - i);
+            std::uint32_t value = 0, scale = 1;
+            for (std::size_t k = 0; k < chunk; ++k, ++i) {
+                value = value * 10 + static_cast<std::uint32_t>(digits[i] - '0');
+                scale *= 10;
+            }
+            n.MultiplyAdd(scale, value);
+        }
+        return n;
+    }
+    static Big PowerOfTen(long long n)
+    {
+        Big p(1);
+        for (; n >= 9; n -= 9) p.MultiplyAdd(1'000'000'000u, 0);
+        std::uint32_t rest = 1;
+        for (; n > 0; --n) rest *= 10;
+        p.MultiplyAdd(rest, 0);
+        return p;
+    }
+    void MultiplyAdd(std::uint32_t factor, std::uint32_t add)
+    {
+        std::uint64_t carry = add;
+        for (std::uint32_t& word : words_) {
+            const std::uint64_t x = std::uint64_t{word} * factor + carry;
+            word = static_cast<std::uint32_t>(x);
+            carry = x >> 32;
+        }
+        if (carry != 0) words_.push_back(static_cast<std::uint32_t>(carry));
+    }
+    std::int64_t Bits() const
+    {
+        if (words_.empty()) return 0;
+        return static_cast<std::int64_t>(words_.size()) * 32 - __builtin_clz(words_.back());
+    }
+    bool Bit(std::int64_t i) const
+    {
+        const auto word = static_cast<std::size_t>(i / 32);
+        return word < words_.size() && ((words_[word] >> (i % 32)) & 1u) != 0;
+    }
+    Big Shifted(std::int64_t n) const
+    {
+        Big r;
+        const auto words = static_cast<std::size_t>(n / 32);
+        const int bits = static_cast<int>(n % 32);
+        r.words_.assign(words, 0);
+        std::uint32_t carry = 0;
+        for (const std::uint32_t word : words_) {
+            r.words_.push_back((word << bits) | carry);
+            carry = bits != 0 ? word >> (32 - bits) : 0;
+        }
+        if (carry != 0) r.words_.push_back(carry);
+        return r;
+    }
+    // The bits [from, from + 128) as a number, with a set last bit when any
+    // bit below them is set.
+    Unsigned128 Top(std::int64_t from) const
+    {
+        Unsigned128 top = 0;
+        for (std::int64_t i = from + 127; i >= from; --i) top = (top << 1) | (i >= 0 && Bit(i) ? 1 : 0);
+        bool below = false;
+        for (std::int64_t i = 0; i < from && !below; ++i) below = Bit(i);
+        return top | (below ? 1 : 0);
+    }
+    friend bool operator<(const Big& a, const Big& b)
+    {
+        if (a.words_.size() != b.words_.size()) return a.words_.size() < b.words_.size();
+        for (std::size_t i = a.words_.size(); i-- > 0;) {
+            if (a.words_[i] != b.words_[i]) return a.words_[i] < b.words_[i];
+        }
+        return false;
+    }
+    void Subtract(const Big& b) // *this >= b
+    {
+        std::int64_t borrow = 0;
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            std::int64_t x = std::int64_t{words_[i]} - borrow - (i < b.words_.size() ? std::int64_t{b.words_[i]} : 0);
+            borrow = x < 0 ? 1 : 0;
+            words_[i] = static_cast<std::uint32_t>(x + (borrow << 32));
+        }
+        while (!words_.empty() && words_.back() == 0) words_.pop_back();
+    }
+    bool IsZero() const { return words_.empty(); }
+
+private:
+    std::vector<std::uint32_t> words_;
+};
+
+} // namespace
+
+SoftExtended SoftExtended::FromDecimal(std::string_view digits, long long scale)
+{
+    if (digits.empty()) return SoftExtended();
+    // The value lies in [10^(scale - 1), 10^scale): far beyond the format's
+    // range it is an infinity, far below it zero.
+    if (scale >= 4934) return R::Infinity(false);
+    if (scale <= -4951) return SoftExtended();
+    const Big n = Big::FromDigits(digits);
+    const long long k = scale - static_cast<long long>(digits.size()); // the value is n x 10^k
+    if (k >= 0) {
+        Big x = n;
+        for (long long left = k; left > 0; left -= 9) x.MultiplyAdd(left >= 9 ? 1'000'000'000u : static_cast<std::uint32_t>(std::pow(10, left)), 0);
+        const std::int64_t from = std::max<std::int64_t>(x.Bits() - 128, 0);
+        return R::Pack(false, x.Top(from), from);
+    }
+    // n / 10^-k as a quotient of 66 to 68 bits and whether a remainder is left.
+    Big denominator = Big::PowerOfTen(-k);
+    const std::int64_t s = 67 - (n.Bits() - denominator.Bits());
+    Big remainder = s >= 0 ? n.Shifted(s) : n;
+    if (s < 0) denominator = denominator.Shifted(-s);
+    Unsigned128 quotient = 0;
+    for (int bit = 68; bit >= 0; --bit) {
+        const Big part = denominator.Shifted(bit);
+        if (!(remainder < part)) {
+            remainder.Subtract(part);
+            quotient |= Unsigned128{1} << bit;
+        }
+    }
+    return R::Pack(false, quotient | (remainder.IsZero() ? 0 : 1), -s);
+}
+
+} // namespace nelin

@@ -1,0 +1,108 @@
+// The software extended format against the x87 hardware, operation by
+// operation, and the decimal conversion against strtold.
+#include "platform/soft_extended.h"
+#include "tests/support/extended_differential.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+namespace nelin {
+namespace {
+
+using testing_support::Agrees;
+using testing_support::DecimalAgrees;
+using testing_support::Operands;
+using testing_support::Operation;
+using testing_support::Operations;
+
+const char* Name(Operation operation)
+{
+    constexpr const char* Names[] = {"+", "-", "*", "/", "<", "==", "to double", "from double"};
+    return Names[static_cast<int>(operation)];
+}
+
+TEST(SoftExtended, AgreesWithTheHardwareOnRandomAndEdgeOperands)
+{
+    Operands operands(20261212);
+    long long operations = 0;
+    for (int i = 0; i < 200'000; ++i) {
+        const long double a = operands.NextRemembered(), b = operands.Next();
+        for (const Operation operation : Operations) {
+            ++operations;
+            ASSERT_TRUE(Agrees(operation, a, b)) << Name(operation) << " of " << std::hexfloat << a << " and " << b;
+        }
+    }
+    EXPECT_EQ(operations, 1'600'000);
+}
+
+// The ties of each operation, rounded to even.
+TEST(SoftExtended, RoundsTiesToEven)
+{
+    const long double two64 = std::ldexp(1.0L, 64);
+    for (const long double x : {two64 + 1, two64 + 3, -(two64 + 5), two64 * 3 + 3}) {
+        for (const Operation operation : Operations) {
+            EXPECT_TRUE(Agrees(operation, x, 1.0L)) << Name(operation) << " " << std::hexfloat << x;
+        }
+    }
+    // 2^64 + 1 and 2^64 + 3 as sums: halfway between two extended values.
+    EXPECT_TRUE(Agrees(Operation::Add, two64, 1.0L));
+    EXPECT_TRUE(Agrees(Operation::Add, two64, 3.0L));
+    EXPECT_TRUE(Agrees(Operation::Subtract, two64, 0.5L));
+    // Quotients and products at the halfway point between two doubles.
+    EXPECT_TRUE(Agrees(Operation::ToDouble, 1.0L + std::ldexp(1.0L, -53), 0));
+    EXPECT_TRUE(Agrees(Operation::ToDouble, 1.0L + 3 * std::ldexp(1.0L, -53), 0));
+    EXPECT_TRUE(Agrees(Operation::ToDouble, DBL_TRUE_MIN * 0.5L, 0));
+    EXPECT_TRUE(Agrees(Operation::ToDouble, DBL_TRUE_MIN * 1.5L, 0));
+    EXPECT_TRUE(Agrees(Operation::ToDouble, static_cast<long double>(DBL_MAX) * (1 + std::ldexp(1.0L, -54)), 0));
+}
+
+TEST(SoftExtended, OverflowsAndUnderflowsAsTheHardware)
+{
+    const long double largest = LDBL_MAX, smallest = LDBL_TRUE_MIN;
+    for (const Operation operation : Operations) {
+        EXPECT_TRUE(Agrees(operation, largest, largest)) << Name(operation);
+        EXPECT_TRUE(Agrees(operation, largest, 0.5L)) << Name(operation);
+        EXPECT_TRUE(Agrees(operation, smallest, 2.0L)) << Name(operation);
+        EXPECT_TRUE(Agrees(operation, smallest, smallest)) << Name(operation);
+        EXPECT_TRUE(Agrees(operation, LDBL_MIN, 3.0L)) << Name(operation);
+        EXPECT_TRUE(Agrees(operation, 0.0L, -0.0L)) << Name(operation);
+        EXPECT_TRUE(Agrees(operation, 1.0L, 0.0L)) << Name(operation);
+    }
+}
+
+TEST(SoftExtended, ReadsDecimalTextsAsStrtold)
+{
+    std::mt19937_64 random(7);
+    const auto digits = [&random](std::size_t count) {
+        std::string text(1, static_cast<char>('1' + random() % 9));
+        while (text.size() < count) text += static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    for (int i = 0; i < 20'000; ++i) {
+        const std::size_t count = i % 100 == 0 ? 1000 : 1 + random() % 40;
+        long long scale = static_cast<long long>(random() % 700) - 350;
+        if (i % 10 == 0) scale = static_cast<long long>(random() % 40) + (random() % 2 ? 4915 : -4965);
+        const std::string text = digits(count);
+        ASSERT_TRUE(DecimalAgrees(text, scale)) << "0." << text << "e" << scale;
+    }
+    // Texts exactly halfway between two extended values: 2^64 + odd, scaled
+    // by powers of two as decimal fractions.
+    for (int i = 0; i < 2'000; ++i) {
+        const int shift = static_cast<int>(random() % 27);
+        __extension__ unsigned __int128 n = (static_cast<unsigned __int128>(1) << 64) + 2 * (random() >> 2) + 1;
+        for (int k = 0; k < shift; ++k) n *= 5; // n / 2^shift = n * 5^shift / 10^shift
+        std::string text;
+        for (; n != 0; n /= 10) text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
+        ASSERT_TRUE(DecimalAgrees(text, static_cast<long long>(text.size()) - shift)) << text << "e-" << shift;
+    }
+    for (const auto& [text, scale] : std::vector<std::pair<std::string, long long>>{
+             {"1", 4933}, {"11897314953572317650", 4933}, {"11897314953572317651", 4933}, {"36", -4950},
+             {"18", -4950}, {"182", -4950}, {"3", -307}, {"24703282292062327", -323}}) {
+        EXPECT_TRUE(DecimalAgrees(text, scale)) << text << "e" << scale;
+    }
+}
+
+} // namespace
+} // namespace nelin

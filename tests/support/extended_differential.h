@@ -1,0 +1,161 @@
+#pragma once
+// The software extended format against the x87's: the same operation on the
+// same operands, and whether the results have the same bits. For the
+// differential test, its fuzz target and the benchmark run; x86-64 only.
+
+#include "platform/soft_extended.h"
+
+#include <cfloat>
+#include <cstdint>
+#include <cmath>
+#include <cstring>
+#include <locale.h>
+#include <random>
+#include <string>
+
+static_assert(LDBL_MANT_DIG == 64, "the differential test needs the x87 format as long double");
+
+namespace nelin::testing_support {
+
+inline SoftExtended ToSoft(long double x)
+{
+    std::uint64_t significand = 0;
+    std::uint16_t top = 0;
+    std::memcpy(&significand, &x, 8);
+    std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, 2);
+    return SoftExtended::FromParts((top & 0x8000) != 0, top & 0x7FFF, significand);
+}
+
+// The same bits: sign, exponent and significand; any NaN equals any NaN.
+inline bool SameBits(const SoftExtended& soft, long double hard)
+{
+    if (hard != hard) return soft.IsNan();
+    const SoftExtended expected = ToSoft(hard);
+    return !soft.IsNan() && soft.Negative() == expected.Negative() &&
+           soft.BiasedExponent() == expected.BiasedExponent() && soft.Significand() == expected.Significand();
+}
+
+inline bool SameDouble(double a, double b)
+{
+    if (a != a) return b != b;
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, &a, 8);
+    std::memcpy(&y, &b, 8);
+    return x == y;
+}
+
+enum class Operation { Add, Subtract, Multiply, Divide, Less, Equal, ToDouble, FromDouble };
+inline constexpr Operation Operations[] = {Operation::Add,   Operation::Subtract, Operation::Multiply, Operation::Divide,
+                                           Operation::Less,  Operation::Equal,    Operation::ToDouble, Operation::FromDouble};
+
+// One operation on hardware and software operands that hold the same value;
+// true when the results agree bit for bit.
+inline bool Agrees(Operation operation, long double a, long double b)
+{
+    const SoftExtended sa = ToSoft(a), sb = ToSoft(b);
+    switch (operation) {
+    case Operation::Add:
+        return SameBits(sa + sb, a + b);
+    case Operation::Subtract:
+        return SameBits(sa - sb, a - b);
+    case Operation::Multiply:
+        return SameBits(sa * sb, a * b);
+    case Operation::Divide:
+        return SameBits(sa / sb, a / b);
+    case Operation::Less:
+        return (sa < sb) == (a < b) && (sa <= sb) == (a <= b) && (sa > sb) == (a > b) && (sa >= sb) == (a >= b);
+    case Operation::Equal:
+        return (sa == sb) == (a == b) && (sa != sb) == (a != b);
+    case Operation::ToDouble:
+        return SameDouble(static_cast<double>(sa), static_cast<double>(a));
+    case Operation::FromDouble:
+        break;
+    }
+    const double d = static_cast<double>(a);
+    return SameBits(SoftExtended(d), static_cast<long double>(d));
+}
+
+// The decimal text 0.<digits> x 10^scale as strtold reads it, against the
+// software conversion.
+inline bool DecimalAgrees(const std::string& digits, long long scale)
+{
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const std::string text = "0." + digits + "e" + std::to_string(scale);
+    return SameBits(SoftExtended::FromDecimal(digits, scale), strtold_l(text.c_str(), nullptr, classic));
+}
+
+// Operands that find the corners: any bits of a double (zeros, subnormals,
+// the largest and smallest, infinities, NaNs), extended values beyond the
+// double range and between doubles, and operands close to each other, whose
+// sums and differences cancel and whose quotients tie.
+class Operands {
+public:
+    explicit Operands(std::uint64_t seed) : random_(seed) {}
+
+    long double Next()
+    {
+        switch (random_() % 8) {
+        case 0: { // any double
+            const std::uint64_t bits = random_();
+            double d = 0;
+            std::memcpy(&d, &bits, 8);
+            return d;
+        }
+        case 1: // a double of ordinary size
+            return std::ldexp(static_cast<double>(random_() >> 11), static_cast<int>(random_() % 200) - 150) *
+                   (random_() % 2 ? 1 : -1);
+        case 2: { // an edge
+            static constexpr double Edges[] = {0.0, -0.0, DBL_MIN, DBL_MAX, DBL_TRUE_MIN, -DBL_TRUE_MIN, 1.0, -1.0,
+                                               0.5, 3.0, 1e-4, 0.12, 1000, 0.01};
+            return Edges[random_() % (sizeof Edges / sizeof Edges[0])];
+        }
+        case 3: { // any finite extended of moderate exponent
+            const int exponent = static_cast<int>(random_() % 2000) + 16383 - 1000;
+            return FromBits(random_() % 2 != 0, exponent, random_() | (std::uint64_t{1} << 63));
+        }
+        case 4: { // an extended near the ends of its range, or subnormal
+            const int exponent = static_cast<int>(
+                random_() % 3 == 0 ? 0 : random_() % 2 ? 1 + random_() % 70 : 0x7FFE - random_() % 70);
+            const std::uint64_t bits = random_();
+            return FromBits(random_() % 2 != 0, exponent,
+                            exponent == 0 ? bits >> (random_() % 64) : bits | (std::uint64_t{1} << 63));
+        }
+        case 5: // the last one again, a little changed: cancellation
+            return Perturbed(last_);
+        case 6: // a small integer: exact ties in quotients and sums
+            return static_cast<long double>(static_cast<std::int64_t>(random_() % 2001) - 1000);
+        default: // a power of two, or its neighbour
+            return std::ldexp(1.0L, static_cast<int>(random_() % 400) - 200) + (random_() % 2 ? 0.0L : Tiny());
+        }
+    }
+    long double NextRemembered()
+    {
+        last_ = Next();
+        return last_;
+    }
+    std::mt19937_64& Random() { return random_; }
+
+    static long double FromBits(bool negative, int biasedExponent, std::uint64_t significand)
+    {
+        long double x = 0;
+        std::memcpy(&x, &significand, 8);
+        const std::uint16_t top = static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (biasedExponent & 0x7FFF));
+        std::memcpy(reinterpret_cast<char*>(&x) + 8, &top, 2);
+        return x;
+    }
+
+private:
+    // A few representable steps away, up or down.
+    long double Perturbed(long double x)
+    {
+        const long double towards = random_() % 2 ? LDBL_MAX : -LDBL_MAX;
+        for (std::uint64_t steps = random_() % 3; steps > 0; --steps) x = std::nextafter(x, towards);
+        return x;
+    }
+    long double Tiny() { return std::ldexp(1.0L, static_cast<int>(random_() % 100) - 300); }
+
+    std::mt19937_64 random_;
+    long double last_ = 1;
+};
+
+} // namespace nelin::testing_support

@@ -34,8 +34,8 @@ FieldText FirstOutOfRange(const SimulationParameters& p)
     // step is compared with them in extended precision: the double read from
     // "0.00010001" lies just inside them. Each test is written so that it
     // fails for a value that compares with nothing.
-    constexpr Extended UpperStep = 1.0001e-4L;
-    constexpr Extended LowerStep = -1.0001e-4L;
+    static const Extended UpperStep = ExtendedFromDecimal("10001", -3);
+    static const Extended LowerStep = -UpperStep;
     const Extended step = p.StepSize;
     if (!(step < UpperStep && p.StepSize != 0 && step >= LowerStep)) return &ParameterFieldTexts::StepSize;
     if (!(p.StepCount <= MaxStepCount)) return &ParameterFieldTexts::StepCount;

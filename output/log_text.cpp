@@ -130,23 +130,6 @@ struct Units {
     double factor; // the double nearest 10^-p
 };
 
-static_assert(std::numeric_limits<Extended>::digits == 64, "the x87 80-bit extended format is expected");
-
-// The integer |q| < 2^62 rounded to nearest, ties to even. Adding 1.5 * 2^63
-// gives a sum whose unit in the last place is 1, so the addition rounds q,
-// and the sum's explicit 64-bit significand, the first eight bytes of the
-// format, holds 1.5 * 2^63 plus the rounded magnitude. Far cheaper than
-// llrint, and than a conversion that switches the x87 rounding mode.
-std::int64_t RoundToInteger(Extended q)
-{
-    constexpr std::uint64_t Shift = 3ull << 62;
-    const Extended sum = std::fabs(q) + static_cast<Extended>(Shift);
-    std::uint64_t significand = 0;
-    std::memcpy(&significand, &sum, sizeof significand);
-    const auto magnitude = static_cast<std::int64_t>(significand - Shift);
-    return q < 0 ? -magnitude : magnitude;
-}
-
 Units RoundToUnits(double x, int p)
 {
     static constexpr std::array<double, 23> PowersOfTen{
@@ -157,11 +140,8 @@ Units RoundToUnits(double x, int p)
     }
     const double f = 1.0 / PowersOfTen[static_cast<std::size_t>(p)];
     const Extended q = Extended{x} / f;
-    constexpr Extended Two62 = 4611686018427387904.0L;
-    constexpr Extended Two63 = 2 * Two62;
-    if (std::fabs(q) < Two62) return {RoundToInteger(q), f};
-    if (!(std::fabs(q) < Two63)) RaiseFloatFault(FloatFault::InvalidOperation);
-    return {std::llrint(q), f}; // ties to even in the default rounding mode
+    if (!(Abs(q) < Extended{9223372036854775808.0})) RaiseFloatFault(FloatFault::InvalidOperation); // 2^63
+    return {NearestInteger(q), f};
 }
 
 double ScaledBack(const Units& units)

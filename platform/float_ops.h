@@ -1,17 +1,45 @@
 #pragma once
-// Checked floating-point arithmetic. Formulas are evaluated in long double
-// (the 80-bit extended format on x86-64) and each value the model names is
-// rounded to double through RoundToDouble. Faults are found by explicit
-// tests, not traps: a division is tested before it is made, and a named value
-// is tested when it is rounded. No infinity or NaN ever leaves these helpers.
+// Checked floating-point arithmetic. Formulas are evaluated in the x87
+// 80-bit extended format (the hardware's long double on x86-64, the software
+// format elsewhere) and each value the model names is rounded to double
+// through RoundToDouble. Faults are found by explicit tests, not traps: a
+// division is tested before it is made, and a named value is tested when it
+// is rounded. No infinity or NaN ever leaves these helpers.
 
 #include "platform/errors.h"
+#include "platform/soft_extended.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 namespace nelin {
 
+#if LDBL_MANT_DIG == 64 && !defined(NELIN_SOFT_EXTENDED)
 using Extended = long double;
+inline Extended Abs(Extended x)
+{
+    return std::fabs(x);
+}
+inline bool IsInfinite(Extended x)
+{
+    return std::isinf(x);
+}
+#else
+using Extended = SoftExtended;
+inline bool IsInfinite(Extended x)
+{
+    return x.IsInfinite();
+}
+#endif
+
+// The decimal number 0.<digits> x 10^scale rounded to the nearest extended
+// value (digits without leading zeros).
+Extended ExtendedFromDecimal(std::string_view digits, long long scale);
+
+// q rounded to the nearest integer, ties to even, for |q| < 2^63.
+std::int64_t NearestInteger(Extended q);
 
 [[noreturn]] void RaiseFloatFault(FloatFault fault);
 

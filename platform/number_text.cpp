@@ -40,12 +40,6 @@ constexpr std::size_t MaxSignificantDigits = 5000;
 // is zero or an overflow of the extended range whatever the digits are.
 constexpr long long MaxDecimalExponent = 1'000'000;
 
-// The "C" locale, so that strtold reads "." whatever the process locale is.
-locale_t ClassicLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
 
 // Steps over an optional "+" or "-" at i; true for "-".
 bool TakeSign(std::string_view text, std::size_t& i)
@@ -142,9 +136,8 @@ double TextToDecimal(std::string_view text)
     long long scale = pointExponent + exponent;
     if (scale > MaxDecimalExponent) scale = MaxDecimalExponent;
     if (scale < -MaxDecimalExponent) scale = -MaxDecimalExponent;
-    const std::string canonical = "0." + digits + "e" + std::to_string(scale);
-    Extended value = strtold_l(canonical.c_str(), nullptr, ClassicLocale());
-    if (std::isinf(value)) FailDecimal(text);
+    Extended value = ExtendedFromDecimal(digits, scale);
+    if (IsInfinite(value)) FailDecimal(text);
     if (negative) value = -value;
     return RoundToDouble(value);
 }

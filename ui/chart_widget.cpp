@@ -39,28 +39,11 @@ private:
     std::string thousandsSeparator_;
 };
 
-constexpr char HorizontalPattern[] = "#,##0.###";
-// A drag shorter than this in both directions does nothing.
-constexpr int MinimumDrag = 4;
-constexpr int MarkerSize = 5;
-// Space kept between an extreme marker's centre and the plot's edge, so the
-// marker is drawn whole.
-constexpr double MarkerMargin = 5;
-
-// The range that puts lowest and highest MarkerMargin pixels inside an axis
-// of the given length. The chart's own width or height stands for the
-// axis's, which is shorter by the title and the labels: the margin on screen
-// is then a little smaller, still more than half a marker, and the ranges do
-// not depend on the labels they produce.
-QCPRange PaddedRange(double lowest, double highest, double pixels)
+// The chart's rule as the chart's own range type.
+QCPRange Padded(double lowest, double highest, double pixels)
 {
-    if (lowest == highest) {
-        const double half = lowest == 0 ? 1 : std::abs(lowest) * 0.05;
-        return {lowest - half, highest + half};
-    }
-    const double usable = std::max(pixels - 2 * MarkerMargin, 1.0);
-    const double pad = (highest - lowest) * MarkerMargin / usable;
-    return {lowest - pad, highest + pad};
+    const AxisRange range = PaddedRange(lowest, highest, pixels);
+    return {range.lower, range.upper};
 }
 
 void SetupAxis(QCPAxis* axis, std::string_view pattern)
@@ -71,11 +54,6 @@ void SetupAxis(QCPAxis* axis, std::string_view pattern)
     axis->setTickLengthOut(4);
     axis->setSubTickLengthIn(0);
     axis->setSubTickLengthOut(2);
-}
-
-QString NoPointsDescription()
-{
-    return QStringLiteral("Graf bez bodov.");
 }
 
 // Charts are shown to screen readers in the role of a chart.
@@ -95,7 +73,7 @@ ChartWidget::ChartWidget(QWidget* parent) : QCustomPlot(parent)
     }();
     (void)chartRole;
     connect(this, &QCustomPlot::beforeReplot, this, &ChartWidget::PrepareReplot);
-    setAccessibleDescription(NoPointsDescription());
+    setAccessibleDescription(QString::fromUtf8(NoPointsDescription));
 }
 
 void ChartWidget::Setup(const QString& title, std::string_view verticalPattern)
@@ -187,13 +165,13 @@ void ChartWidget::PrepareReplot()
     if (!rangesStale_) return;
     rangesStale_ = false;
     if (points_.empty()) {
-        setAccessibleDescription(NoPointsDescription());
+        setAccessibleDescription(QString::fromUtf8(NoPointsDescription));
     } else {
         auto [low, high] = std::minmax_element(points_.begin(), points_.end(), [](const QCPGraphData& a, const QCPGraphData& b) {
             return a.value < b.value;
         });
-        automaticX_ = PaddedRange(points_.front().key, points_.back().key, width());
-        automaticY_ = PaddedRange(low->value, high->value, height());
+        automaticX_ = Padded(points_.front().key, points_.back().key, width());
+        automaticY_ = Padded(low->value, high->value, height());
         Describe(low->value, high->value);
     }
     if (automatic_) {
@@ -202,18 +180,11 @@ void ChartWidget::PrepareReplot()
     }
 }
 
-// What a screen reader says of the chart beyond its title: how many points
-// it shows and the ranges of x and y they cover (y from lowest to highest).
+// What a screen reader says of the chart beyond its title.
 void ChartWidget::Describe(double lowest, double highest)
 {
-    const std::size_t count = points_.size();
-    // Four significant digits: enough to hear the scale, short to listen to.
-    const auto number = [](double x) { return QString::number(x, 'g', 4); };
-    const QString points = count == 1 ? QStringLiteral("1 bod") : count <= 4 ? QStringLiteral("%1 body").arg(count)
-                                                                            : QStringLiteral("%1 bodov").arg(count);
-    setAccessibleDescription(QStringLiteral("%1, x od %2 do %3, y od %4 do %5.")
-                                 .arg(points, number(points_.front().key), number(points_.back().key), number(lowest),
-                                      number(highest)));
+    setAccessibleDescription(QString::fromStdString(
+        ChartDescription(points_.size(), points_.front().key, points_.back().key, lowest, highest)));
 }
 
 void ChartWidget::paintEvent(QPaintEvent* event)
@@ -301,8 +272,9 @@ void ChartWidget::processRectZoom(QRect, QMouseEvent* event)
 {
     const QPoint from = pressPos_;
     const QPoint to = event->pos();
-    if (std::abs(to.x() - from.x()) < MinimumDrag && std::abs(to.y() - from.y()) < MinimumDrag) return;
-    if (to.x() > from.x() && to.y() > from.y()) {
+    const DragAction action = LeftDrag(from.x(), from.y(), to.x(), to.y());
+    if (action == DragAction::Nothing) return;
+    if (action == DragAction::Zoom) {
         PrepareReplot();
         automatic_ = false;
         xAxis->setRange(xAxis->pixelToCoord(from.x()), xAxis->pixelToCoord(to.x()));

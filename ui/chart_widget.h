@@ -7,6 +7,7 @@
 // area. The chart shows the keyboard focus with the style's focus frame, and
 // tells screen readers its title and what it shows.
 
+#include "output/chart_view.h"
 #include "output/number_pattern.h"
 #include "output/picture_format.h"
 #include "output/point_chart.h"
@@ -17,24 +18,6 @@
 #include <vector>
 
 namespace nelin {
-
-// The four charts of a run, Chart1 ... Chart4: title and the number pattern
-// of the vertical axis labels.
-struct ChartSpec {
-    const char* title; // UTF-8
-    std::string_view verticalPattern;
-};
-inline constexpr std::array<ChartSpec, 4> RunChartSpecs{{
-    {"Uc[V] vs. čas[s]", "0.#####"},
-    {"Ic[A] vs. Uc[V]", "0.#####"},
-    {"Ic[A] vs. čas[s]", "#,##0.####"},
-    {"Id[A] vs. Ud[V]", "0.#####"},
-}};
-
-// The size of each chart in the window, and so of its saved picture.
-inline constexpr int SavedChartWidth = 400;
-inline constexpr int SavedChartHeight = 350;
-
 
 class ChartWidget : public QCustomPlot, public PointChart {
     Q_OBJECT

@@ -1,5 +1,6 @@
 // A chart on its own: the left drags as a table of directions, the focus
 // frame, and what it tells screen readers.
+#include "output/bmp_file.h"
 #include "ui/chart_widget.h"
 #include "tests/support/qt_printers.h"
 
@@ -126,6 +127,15 @@ TEST(ChartFocus, ShowsOnScreenOnly)
     // The frame runs along the edges; the plot inside is as it was.
     const QRect inner = chart.rect().adjusted(4, 4, -4, -4);
     EXPECT_EQ(focused.copy(inner), unfocused.copy(inner));
+}
+
+// The page's BMP writer gives the window's file for the same pixels.
+TEST_F(Chart, ItsBitmapIsTheBmpOfItsPixels)
+{
+    const QByteArray saved = chart.BitmapBytes();
+    const QImage pixels = QImage::fromData(saved, "BMP").convertToFormat(QImage::Format_RGBA8888);
+    const std::string rgba(reinterpret_cast<const char*>(pixels.constBits()), static_cast<std::size_t>(pixels.sizeInBytes()));
+    EXPECT_EQ(BmpFileBytes(rgba, pixels.width(), pixels.height()), saved.toStdString());
 }
 
 TEST_F(Chart, TellsScreenReadersWhatItShows)

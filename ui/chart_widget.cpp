@@ -1,5 +1,6 @@
 #include "ui/chart_widget.h"
 
+#include "app/control_texts.h"
 #include "platform/errors.h"
 
 #include <QAccessibleWidget>
@@ -96,7 +97,7 @@ void ChartWidget::Setup(const QString& title, std::string_view verticalPattern)
     automaticX_ = xAxis->range();
     automaticY_ = yAxis->range();
     setSelectionRectMode(QCP::srmZoom);
-    setToolTip(QStringLiteral("zväčšovanie/zmenšovanie grafu označením časti grafu zľava-doprava/ zprava-doľava."));
+    setToolTip(QString::fromUtf8(ChartHint.data(), static_cast<qsizetype>(ChartHint.size())));
 
     series_ = addGraph();
     series_->setLineStyle(QCPGraph::lsNone);

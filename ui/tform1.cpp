@@ -1,5 +1,6 @@
 #include "ui/tform1.h"
 
+#include "app/control_texts.h"
 #include "ui/chart_widget.h"
 #include "platform/errors.h"
 #include "ui/hint_timing.h"
@@ -100,6 +101,7 @@ TForm1::TForm1(MessageBoxes& messages, QWidget* parent)
         button->setAutoDefault(true);
         button->setDefault(false);
     }
+    SetupTexts();
     SetupFields();
     for (QLabel* label : findChildren<QLabel*>()) {
         label->setFocusPolicy(Qt::NoFocus);
@@ -131,6 +133,19 @@ void TForm1::ApplyLayoutFonts()
         QFont font = widget->font();
         font.setPixelSize(pixels.toInt());
         widget->setFont(font);
+    }
+}
+
+// The title, the captions and the hints come from the table of the
+// window's texts.
+void TForm1::SetupTexts()
+{
+    setWindowTitle(ToQString(WindowTitle));
+    for (const ControlText& control : ControlTexts) {
+        QWidget* widget = findChild<QWidget*>(ToQString(control.control));
+        if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(ToQString(control.text));
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(ToQString(control.text));
+        widget->setToolTip(ToQString(control.hint));
     }
 }
 

@@ -84,6 +84,7 @@ protected:
 
 private:
     void ApplyLayoutFonts();
+    void SetupTexts();
     void SetupFields();
     void DescribeForScreenReaders();
     void SetupCharts();

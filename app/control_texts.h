@@ -1,0 +1,36 @@
+#pragma once
+// The window's own texts besides the fields: its title, the captions and
+// hints of its controls, the chart's hint. The desktop window and the page
+// in a browser both take them from here.
+
+#include <array>
+#include <string_view>
+
+namespace nelin {
+
+struct ControlText {
+    std::string_view control; // the layout's name: "Button1", "Label9" ...
+    std::string_view text;
+    std::string_view hint; // shown on hover; empty for none
+};
+
+inline constexpr std::string_view WindowTitle = "Nelineárny elektrický systém";
+
+inline constexpr std::array<ControlText, 8> ControlTexts{{
+    {"Label2", "Nelineárny elektrický systém", ""},
+    {"Label9", "Výstup", ""},
+    {"Label10", "Nastavenie parametrov:", ""},
+    {"Button1", "Vykresli", "Vykreslí všetky grafy."},
+    {"Button2", "Ulož", "Uloží grafy a \"výstup\" do suborov vo formate: rok:mesiac:den:hodina:min:sekunda..."},
+    {"Button3", "Krokuj", "Po stlačení <ENTER> alebo ľavého tlačidla myši vykreslí bod."},
+    {"Button4", "Pomoc", ""},
+    {"CheckBox1", "s diódou", ""},
+}};
+
+inline constexpr std::string_view ChartHint =
+    "zväčšovanie/zmenšovanie grafu označením časti grafu zľava-doprava/ zprava-doľava.";
+
+// The caption of the message boxes: the program's name.
+inline constexpr std::string_view MessageCaption = "Nelin";
+
+} // namespace nelin

@@ -1,5 +1,7 @@
 #include "output/log_text.h"
 
+#include "platform/decimal_text.h"
+
 #include "platform/float_ops.h"
 
 #include <algorithm>
@@ -108,13 +110,13 @@ char* WriteGeneral(char* out, double x)
     }
     // 18 significant digits, correctly rounded: "d.ddddddddddddddddde-XX".
     char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific, 17);
+    char* const end = WriteScientific(text, sizeof text, x, 17);
     auto digit = [&text](int i) { return static_cast<std::uint64_t>(text[i] - '0'); };
     // Cut to 15 digits, rounding half up on the sixteenth.
     std::uint64_t kept = digit(0);
     for (int i = 2; i < 16; ++i) kept = kept * 10 + digit(i);
     int exponent = 0;
-    std::from_chars(text + 21, written.ptr, exponent); // after "e" and its sign
+    std::from_chars(text + 21, end, exponent); // after "e" and its sign
     if (text[20] == '-') exponent = -exponent;
     if (digit(16) >= 5) ++kept;
     if (kept == TenTo15) { // a carry out of the first digit

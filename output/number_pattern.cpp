@@ -1,5 +1,7 @@
 #include "output/number_pattern.h"
 
+#include "platform/decimal_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -33,9 +35,8 @@ std::string FormatWithPattern(double value, const NumberPattern& pattern, std::s
 {
     // Exact fixed notation, rounded to the last decimal the pattern shows.
     std::vector<char> text(330 + static_cast<std::size_t>(pattern.maxFractionDigits));
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), std::fabs(value),
-                                       std::chars_format::fixed, pattern.maxFractionDigits);
-    const std::string_view fixed(text.data(), static_cast<std::size_t>(written.ptr - text.data()));
+    const char* const end = WriteFixed(text.data(), text.size(), value, pattern.maxFractionDigits);
+    const std::string_view fixed(text.data(), static_cast<std::size_t>(end - text.data()));
     const std::size_t point = fixed.find('.');
     std::string_view integer = fixed.substr(0, point);
     std::string_view fraction = point == std::string_view::npos ? std::string_view() : fixed.substr(point + 1);

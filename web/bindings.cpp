@@ -83,6 +83,7 @@ val Texts()
         entry.set("quantity", std::string(FieldQuantity(field)));
         entry.set("hint", std::string(field.hint));
         entry.set("text", std::string(field.defaultText));
+        entry.set("option", std::string(field.option));
         fields.call<void>("push", entry);
     }
     texts.set("fields", fields);

@@ -1,0 +1,289 @@
+// The page's view: it builds the controls from the core's texts, forwards
+// the user's events to the core, and draws what the core holds. Every rule
+// (conversions, range check, key filters, runs, log texts, label patterns,
+// ranges, zoom and scroll, the saved files) is the core's, compiled from
+// the desktop's C++.
+"use strict";
+
+(async function () {
+  const core = await NelinCore();
+  const texts = core.texts();
+  const $ = (id) => document.getElementById(id);
+  const fields = [];
+  const charts = [1, 2, 3, 4].map((n) => ({ number: n, canvas: $("Chart" + n), area: null, drag: null }));
+  // The thousands separator of the reader's locale, as the desktop takes the system's.
+  const group = (new Intl.NumberFormat().formatToParts(10000).find((p) => p.type === "group") || { value: "," }).value;
+
+  // --- the controls, from the core's texts -----------------------------------
+  document.title = texts.title;
+  for (const [id, control] of Object.entries(texts.controls)) {
+    const element = id === "CheckBox1" ? $("CheckBox1-text") : $(id);
+    element.textContent = control.text;
+    if (control.hint) {
+      element.title = control.hint;
+      element.setAttribute("aria-description", control.hint);
+    }
+  }
+  const fieldList = $("fields");
+  texts.fields.forEach((spec, index) => {
+    const label = document.createElement("label");
+    label.htmlFor = spec.edit;
+    label.textContent = spec.label;
+    const input = document.createElement("input");
+    input.id = spec.edit;
+    input.value = spec.text;
+    input.title = spec.hint;
+    input.setAttribute("aria-description", spec.hint);
+    input.autocomplete = "off";
+    input.spellcheck = false;
+    fields.push(input);
+    attachFilter(input, index);
+    fieldList.append(label, input);
+  });
+  // Laid out as the window shows them: the step size above the step count.
+  const order = [1, 0, 2, 3, 4, 5, 6];
+  for (const index of order) fieldList.append(fieldList.querySelector(`label[for=${texts.fields[index].edit}]`), fields[index]);
+
+  for (const chart of charts) {
+    chart.canvas.title = texts.chartHint;
+    chart.canvas.setAttribute("aria-label", texts.charts[chart.number - 1]);
+    chart.canvas.setAttribute("aria-describedby", `Chart${chart.number}-description`);
+    attachMouse(chart);
+  }
+
+  // --- key filters -------------------------------------------------------------
+  // The character a key types, as the window's filter sees it: Backspace,
+  // Enter and Escape as their control characters, Ctrl with a letter as that
+  // letter's control character; keys that only move or edit type none.
+  function typed(event) {
+    if (event.key === "Backspace") return "\b";
+    if (event.key === "Enter") return "\r";
+    if (event.key === "Escape") return "\x1b";
+    if (event.ctrlKey && !event.altKey && /^[a-z]$/i.test(event.key)) {
+      return String.fromCharCode(event.key.toLowerCase().charCodeAt(0) - 96);
+    }
+    return event.key.length === 1 || [...event.key].length === 1 ? event.key : null;
+  }
+  function attachFilter(input, index) {
+    input.addEventListener("keydown", (event) => {
+      const character = typed(event);
+      if (character === null || event.isComposing) return;
+      const atStart = Math.min(input.selectionStart, input.selectionEnd) === 0;
+      if (!core.accepts(index, character, input.value, atStart)) event.preventDefault();
+    });
+    // A paste is taken whole or refused whole when it would pass the limit.
+    input.addEventListener("beforeinput", (event) => {
+      if (!event.inputType.startsWith("insertFrom") || event.data === null && !event.dataTransfer) return;
+      const pasted = event.data !== null ? event.data : event.dataTransfer.getData("text/plain");
+      const kept = input.value.length - (input.selectionEnd - input.selectionStart);
+      if ([...input.value].length - (input.selectionEnd - input.selectionStart) + [...pasted].length > texts.maxLength ||
+          kept + pasted.length > 4 * texts.maxLength) {
+        event.preventDefault();
+      }
+    });
+    input.addEventListener("input", () => core.fieldChanged());
+  }
+  $("CheckBox1").addEventListener("change", (event) => core.diodeClicked(event.target.checked));
+
+  // --- the presses ---------------------------------------------------------------
+  const log = $("Memo1");
+  function applyLog(result) {
+    const added = result.lines.map((line) => line + "\n").join("");
+    if (result.cleared) log.value = added;
+    else if (added) log.value += added;
+  }
+  function press(button) {
+    const result = core.press(button, fields.map((input) => input.value), $("CheckBox1").checked);
+    if (result.lines) applyLog(result);
+    drawAll();
+    if (!result.ok) showMessage(result.message, !result.range);
+  }
+  $("Button1").addEventListener("click", () => press("Vykresli"));
+  $("Button3").addEventListener("click", () => press("Krokuj"));
+  $("Button4").addEventListener("click", () => press("Pomoc"));
+  $("Button2").addEventListener("click", save);
+
+  // --- messages ---------------------------------------------------------------
+  function showMessage(text, stop) {
+    const dialog = $("message");
+    const back = document.activeElement;
+    $("message-caption").textContent = texts.caption;
+    $("message-text").textContent = text;
+    $("message-icon").className = stop ? "stop" : "";
+    dialog.addEventListener("close", () => back && back.focus(), { once: true });
+    dialog.showModal();
+    $("message-ok").focus();
+  }
+
+  // --- charts -------------------------------------------------------------------
+  const titleFont = "bold 16px Arial, 'Liberation Sans', sans-serif";
+  const labelFont = "12px 'Liberation Sans', Arial, sans-serif";
+  // The plotting area of a chart: below the title, right of the vertical
+  // labels, above the horizontal ones.
+  function layout(chart, context) {
+    context.font = labelFont;
+    const widest = Math.max(0, ...core.labels(chart.number, group).map((label) => context.measureText(label).width));
+    const left = Math.ceil(widest) + 12, top = 30, right = 12, bottom = 26;
+    return { left, top, width: texts.width - left - right, height: texts.height - top - bottom };
+  }
+  function draw(chart, canvas, onScreen) {
+    const context = canvas.getContext("2d");
+    const area = layout(chart, context);
+    const view = core.chart(chart.number, area.left, area.top, area.width, area.height, group);
+    chart.area = area;
+    context.save();
+    context.fillStyle = "#fff";
+    context.fillRect(0, 0, texts.width, texts.height);
+    context.fillStyle = "#000";
+    context.font = titleFont;
+    context.textAlign = "center";
+    context.textBaseline = "top";
+    context.fillText(texts.charts[chart.number - 1], texts.width / 2, 6);
+    // Grid and ticks
+    context.font = labelFont;
+    context.lineWidth = 1;
+    for (const tick of view.xTicks) {
+      const x = Math.round(tick.pixel) + 0.5;
+      line(context, x, area.top, x, area.top + area.height, tick.zero ? "#000" : "#c8c8c8", !tick.zero);
+      line(context, x, area.top + area.height, x, area.top + area.height + 4, "#000");
+      context.fillStyle = "#000";
+      context.textAlign = "center";
+      context.textBaseline = "top";
+      context.fillText(tick.label, x, area.top + area.height + 6);
+    }
+    for (const tick of view.yTicks) {
+      const y = Math.round(tick.pixel) + 0.5;
+      line(context, area.left, y, area.left + area.width, y, tick.zero ? "#000" : "#c8c8c8", !tick.zero);
+      line(context, area.left - 4, y, area.left, y, "#000");
+      context.fillStyle = "#000";
+      context.textAlign = "right";
+      context.textBaseline = "middle";
+      context.fillText(tick.label, area.left - 6, y);
+    }
+    line(context, area.left + 0.5, area.top, area.left + 0.5, area.top + area.height, "#000");
+    line(context, area.left, area.top + area.height + 0.5, area.left + area.width, area.top + area.height + 0.5, "#000");
+    // Points: black squares, whole pixels
+    context.beginPath();
+    context.rect(area.left, area.top, area.width, area.height);
+    context.clip();
+    context.fillStyle = "#000";
+    const half = Math.floor(texts.marker / 2);
+    const points = view.points;
+    for (let i = 0; i < points.length; i += 2) {
+      context.fillRect(Math.round(points[i]) - half, Math.round(points[i + 1]) - half, texts.marker, texts.marker);
+    }
+    context.restore();
+    if (onScreen) {
+      $(`Chart${chart.number}-description`).textContent = view.description;
+      if (chart.drag && chart.drag.button === 0 && chart.drag.to) {
+        const [x0, y0] = chart.drag.from, [x1, y1] = chart.drag.to;
+        context.save();
+        context.strokeStyle = "#555";
+        context.setLineDash([4, 3]);
+        context.strokeRect(Math.min(x0, x1) + 0.5, Math.min(y0, y1) + 0.5, Math.abs(x1 - x0), Math.abs(y1 - y0));
+        context.restore();
+      }
+    }
+  }
+  function line(context, x0, y0, x1, y1, color, dotted) {
+    context.save();
+    context.strokeStyle = color;
+    if (dotted) context.setLineDash([1, 2]);
+    context.beginPath();
+    context.moveTo(x0, y0);
+    context.lineTo(x1, y1);
+    context.stroke();
+    context.restore();
+  }
+  let drawing = false;
+  function drawAll() {
+    for (const chart of charts) draw(chart, chart.canvas, true);
+  }
+  function redraw(chart) {
+    if (drawing) return;
+    drawing = true;
+    requestAnimationFrame(() => {
+      drawing = false;
+      draw(chart, chart.canvas, true);
+    });
+  }
+
+  // --- zoom and scroll ------------------------------------------------------------
+  // Pointer positions in the chart's own pixels, whatever its size on screen.
+  function at(chart, event) {
+    const box = chart.canvas.getBoundingClientRect();
+    return [Math.round(((event.clientX - box.left) * texts.width) / box.width),
+            Math.round(((event.clientY - box.top) * texts.height) / box.height)];
+  }
+  function inPlot(chart, [x, y]) {
+    const a = chart.area;
+    return a && x >= a.left && x < a.left + a.width && y >= a.top && y < a.top + a.height;
+  }
+  function attachMouse(chart) {
+    const canvas = chart.canvas;
+    canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+    canvas.addEventListener("pointerdown", (event) => {
+      const point = at(chart, event);
+      if ((event.button !== 0 && event.button !== 2) || !inPlot(chart, point)) return;
+      canvas.setPointerCapture(event.pointerId);
+      chart.drag = { button: event.button, from: point, last: point, to: null };
+      event.preventDefault();
+    });
+    canvas.addEventListener("pointermove", (event) => {
+      if (!chart.drag) return;
+      const point = at(chart, event);
+      if (chart.drag.button === 2) {
+        core.scroll(chart.number, point[0] - chart.drag.last[0], point[1] - chart.drag.last[1]);
+        chart.drag.last = point;
+      } else {
+        chart.drag.to = point;
+      }
+      redraw(chart);
+    });
+    const end = (event) => {
+      if (!chart.drag) return;
+      const drag = chart.drag;
+      chart.drag = null;
+      if (drag.button === 0) {
+        const [toX, toY] = at(chart, event);
+        core.drag(chart.number, drag.from[0], drag.from[1], toX, toY);
+      }
+      draw(chart, canvas, true);
+    };
+    canvas.addEventListener("pointerup", end);
+    canvas.addEventListener("pointercancel", () => {
+      chart.drag = null;
+      draw(chart, canvas, true);
+    });
+  }
+
+  // --- "Ulož" -----------------------------------------------------------------------
+  function save() {
+    const pixels = charts.map((chart) => {
+      const picture = document.createElement("canvas");
+      picture.width = texts.width;
+      picture.height = texts.height;
+      draw(chart, picture, false);
+      return new Uint8Array(picture.getContext("2d").getImageData(0, 0, texts.width, texts.height).data.buffer);
+    });
+    const clock = () => {
+      const now = new Date();
+      return [now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(), now.getSeconds()];
+    };
+    const result = core.save(pixels, log.value, clock);
+    for (const file of result.files) {
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([file.bytes], { type: "application/octet-stream" }));
+      link.download = file.name;
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }
+    if (!result.ok) showMessage(result.message, true);
+  }
+
+  drawAll();
+  $("Button3").focus();
+  document.body.dataset.ready = "true";
+})();

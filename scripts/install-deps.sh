@@ -6,7 +6,8 @@ set -eu
 PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libgtest-dev libbenchmark-dev libcli11-dev
 fonts-liberation2 fonts-dejavu-core locales
 xvfb xdotool xclip x11-utils imagemagick poppler-utils dbus-x11 at-spi2-core python3-pyatspi ngspice
-clang libclang-rt-14-dev desktop-file-utils appstream"
+clang libclang-rt-14-dev desktop-file-utils appstream
+emscripten nodejs chromium"
 
 missing=""
 for package in $PACKAGES; do
@@ -32,6 +33,22 @@ if [ -n "$missing" ]; then
     echo "Installing:$missing"
     $as_root apt-get update -qq
     $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+fi
+
+# npm comes with some builds of Node.js and apart from Debian's.
+if ! command -v npm >/dev/null 2>&1; then
+    if [ "$as_root" = none ]; then
+        echo "Missing npm; install it as root with: apt-get install -y npm" >&2
+        exit 1
+    fi
+    $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm
+fi
+
+# The browser tests' one package, as the lock file has it; installed again
+# only when the lock file changed.
+web="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+if ! cmp -s "$web/package-lock.json" "$web/node_modules/.installed-lock.json" 2>/dev/null; then
+    (cd "$web" && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.installed-lock.json)
 fi
 
 # A locale with a decimal comma, to show that numbers ignore the locale.

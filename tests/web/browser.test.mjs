@@ -1,0 +1,190 @@
+// The page in Debian's Chromium, driven through its own controls as the
+// real-window suite drives the desktop: typing, clicks, Enter and drags.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { batch, closeMessage, download, launch, open, save, setRun } from "./page.mjs";
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser.close(); });
+
+const { runs } = JSON.parse(readFileSync(new URL("../parity/runs.json", import.meta.url), "utf-8"));
+
+test("opens from disk offline and loads nothing from the network", async () => {
+  const page = await open(browser);
+  assert.deepEqual(page.requests, []);
+  assert.deepEqual(page.errors, []);
+  assert.equal(await page.title(), "Nelineárny elektrický systém");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "Button3");
+});
+
+test("full runs in both modes save nelin-batch's log, and five files by the stamp", async () => {
+  const page = await open(browser);
+  for (const diode of [false, true]) {
+    if (diode) await page.click("#CheckBox1");
+    await page.click("#Button1");
+    const files = await download(page);
+    const names = Object.keys(files).sort();
+    assert.equal(names.length, 5);
+    const stamp = names[0].slice(0, 13);
+    assert.match(stamp, /^\d{6}_\d{6}$/);
+    assert.deepEqual(names, [".txt", "graf1.bmp", "graf2.bmp", "graf3.bmp", "graf4.bmp"].map((s) => stamp + s).sort());
+    assert.deepEqual(files[stamp + ".txt"], batch([...(diode ? ["--diode"] : []), "--log", "-"]).stdout);
+    for (let i = 1; i <= 4; ++i) {
+      const bmp = files[`${stamp}graf${i}.bmp`];
+      assert.equal(bmp.toString("latin1", 0, 2), "BM");
+      assert.deepEqual([bmp.readInt32LE(18), bmp.readInt32LE(22), bmp.readUInt16LE(28)], [400, 350, 24]);
+    }
+  }
+});
+
+test("every run of the parity table saves nelin-batch's log byte for byte", async () => {
+  const page = await open(browser);
+  let compared = 0;
+  for (const options of runs) {
+    const stepping = await setRun(page, options);
+    let message = null;
+    for (let i = 0; i < Math.max(stepping, 1) && !message; ++i) {
+      await page.click(stepping ? "#Button3" : "#Button1");
+      message = await closeMessage(page);
+    }
+    const expected = batch([...options, "--log", "-"]);
+    const name = options.join(" ") || "(defaults)";
+    if (expected.stdout.length > 0) {
+      const files = await save(page);
+      const log = Object.entries(files).find(([file]) => file.endsWith(".txt"))[1];
+      assert.deepEqual(log, expected.stdout, name);
+      ++compared;
+    }
+    const text = expected.stderr.toString().trim().replace(/^nelin-batch: (voľba --\w+: )?/, "");
+    assert.equal(message ? message.text : "", text, name);
+  }
+  assert.ok(compared >= 20, `${compared} logs compared`);
+});
+
+test("a walk by Enter shows one sample a press and starts over after a change", async () => {
+  const page = await open(browser);
+  await page.click("#Button3");
+  for (let i = 0; i < 3; ++i) await page.keyboard.press("Enter");
+  assert.equal(await page.inputValue("#Memo1"), batch(["--stepping", "4"]).stdout.toString());
+  await page.click("#Edit1", { clickCount: 3 });
+  await page.keyboard.type("3");
+  await page.click("#Button3");
+  for (let i = 0; i < 3; ++i) await page.keyboard.press("Enter");
+  assert.equal(await page.inputValue("#Memo1"), batch(["--steps", "3", "--stepping", "4"]).stdout.toString());
+});
+
+test("each message box shows the window's text and the page goes on", async () => {
+  const page = await open(browser);
+  await page.fill("#Edit1", "2000");
+  await page.click("#Button1");
+  assert.deepEqual(await closeMessage(page), { caption: "Nelin", text: "Hodnota parametra je mimo rozsah!", stop: false });
+  await page.fill("#Edit1", "500");
+  await page.fill("#Edit4", "");
+  await page.click("#Button1");
+  assert.deepEqual(await closeMessage(page), { caption: "Nelin", text: "'' is not a valid floating point value.", stop: true });
+  await page.fill("#Edit4", "0");
+  await page.click("#Button1");
+  assert.deepEqual(await closeMessage(page), { caption: "Nelin", text: "Floating point division by zero.", stop: true });
+  // The fault leaves the header as the whole log.
+  assert.equal((await page.inputValue("#Memo1")).split("\n").length, 10);
+  // A fault in the middle of a walk: the walk starts over after the change
+  // of a field and faults at its first sample; the header stays.
+  await page.fill("#Edit4", "1000");
+  await page.click("#Button3");
+  await page.keyboard.press("Enter");
+  await page.fill("#Edit6", "0");
+  await page.click("#Button3");
+  assert.deepEqual(await closeMessage(page), { caption: "Nelin", text: "Floating point division by zero.", stop: true });
+  assert.match(await page.inputValue("#Memo1"), /^počet krokov= 500\n[^]*C= 0 F\n[^]*čas\[s\], Uc\[V\], Ic\[A\], Id\[A\]\n$/);
+  await page.fill("#Edit6", "0.0001");
+  await page.click("#Button1");
+  assert.equal(await closeMessage(page), null);
+});
+
+test("the key filters let through what the window's let through", async () => {
+  const page = await open(browser);
+  const typed = async (id, keys) => {
+    await page.fill(id, "");
+    await page.focus(id);
+    await page.keyboard.type(keys);
+    return page.inputValue(id);
+  };
+  assert.equal(await typed("#Edit1", "-1.5a2"), "152");
+  assert.equal(await typed("#Edit3", "-1.5-.x"), "-1.5");
+  assert.equal(await typed("#Edit4", "-12.5.0"), "12.50");
+  // Ctrl+V is a control character, which no field takes.
+  await page.fill("#Edit3", "0.12");
+  await page.evaluate(() => navigator.clipboard && navigator.clipboard.writeText("777").catch(() => {}));
+  await page.focus("#Edit3");
+  await page.keyboard.press("Control+V");
+  assert.equal(await page.inputValue("#Edit3"), "0.12");
+});
+
+// The picture of chart 1 as "Ulož" saves it.
+async function chartPicture(page) {
+  const files = await save(page);
+  return Object.entries(files).find(([name]) => name.endsWith("graf1.bmp"))[1];
+}
+
+test("zoom, undo by a reverse drag, right-drag scroll, zoom kept across runs", async () => {
+  const page = await open(browser);
+  await page.click("#Button1");
+  const box = await page.locator("#Chart1").boundingBox();
+  const at = (x, y) => [box.x + x * box.width, box.y + y * box.height];
+  const drag = async (from, to, button = "left") => {
+    await page.mouse.move(...at(...from));
+    await page.mouse.down({ button });
+    await page.mouse.move(...at((from[0] + to[0]) / 2, (from[1] + to[1]) / 2));
+    await page.mouse.move(...at(...to));
+    await page.mouse.up({ button });
+  };
+  const before = await chartPicture(page);
+  await drag([0.3, 0.3], [0.6, 0.7]);
+  const zoomed = await chartPicture(page);
+  assert.notDeepEqual(zoomed, before);
+  await page.click("#Button1");
+  assert.deepEqual(await chartPicture(page), zoomed, "a new run keeps the zoom");
+  await drag([0.6, 0.7], [0.3, 0.3]);
+  assert.deepEqual(await chartPicture(page), before, "the reverse drag undoes");
+  await drag([0.5, 0.5], [0.6, 0.55], "right");
+  assert.notDeepEqual(await chartPicture(page), before, "scrolled");
+  await drag([0.6, 0.7], [0.3, 0.3]);
+  assert.deepEqual(await chartPicture(page), before, "undone");
+});
+
+test("every control is named for screen readers; the charts are described", async () => {
+  const page = await open(browser);
+  for (const name of ["veľkosť kroku [s]:", "počet krokov:", "Uo [V]:", "R [ohm]:", "L [H]:", "C [F]:", "Uc [V]:", "Výstup"]) {
+    assert.equal(await page.getByRole("textbox", { name, exact: true }).count(), 1, name);
+  }
+  for (const name of ["Vykresli", "Krokuj", "Ulož", "Pomoc"]) assert.equal(await page.getByRole("button", { name }).count(), 1, name);
+  assert.equal(await page.getByRole("checkbox", { name: "s diódou" }).count(), 1);
+  await page.click("#Button1");
+  const chart = page.getByRole("img", { name: "Uc[V] vs. čas[s]" });
+  assert.equal(await chart.count(), 1);
+  const described = await chart.getAttribute("aria-describedby");
+  assert.equal(await page.textContent(`#${described}`), "500 bodov, x od 0.0001 do 0.05, y od -0.09836 do 0.0995.");
+  // Tab reaches the fields in their order on the page, then the buttons.
+  await page.focus("#CheckBox1");
+  const order = [];
+  for (let i = 0; i < 11; ++i) {
+    await page.keyboard.press("Tab");
+    order.push(await page.evaluate(() => document.activeElement.id));
+  }
+  assert.deepEqual(order, ["Edit2", "Edit1", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Button3", "Button1", "Button2", "Button4"]);
+});
+
+test("usable at 1366 x 768 and on a phone in landscape; the charts keep their aspect", async () => {
+  for (const viewport of [{ width: 1366, height: 768 }, { width: 740, height: 360 }]) {
+    const page = await open(browser, viewport);
+    const layout = await page.evaluate(() => ({
+      overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+      charts: [...document.querySelectorAll("canvas")].map((c) => c.clientWidth / c.clientHeight),
+    }));
+    assert.ok(layout.overflow <= 0, `${viewport.width}: ${layout.overflow} px wider than the screen`);
+    for (const aspect of layout.charts) assert.ok(Math.abs(aspect - 400 / 350) < 0.02, `${viewport.width}: ${aspect}`);
+    await page.context().close();
+  }
+});

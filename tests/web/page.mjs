@@ -1,0 +1,118 @@
+// Debian's Chromium, headless, with the page opened from disk: what the
+// browser tests and the benchmark share.
+import { chromium } from "playwright-core";
+import { spawnSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { pathToFileURL } from "node:url";
+
+export const pagePath = process.env.NELIN_PAGE;
+export const batchPath = process.env.NELIN_BATCH;
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    // Root runs without the sandbox; nothing in the background may reach
+    // for the network, which this machine does not have.
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+}
+
+// A page of the browser at a size, offline, with every request outside the
+// file recorded, opened on nelin.html and waited for until usable.
+export async function open(browser, viewport = { width: 1366, height: 768 }) {
+  const context = await browser.newContext({ viewport, offline: true, acceptDownloads: true });
+  // The files a save offers, taken from its links: a browser asks before a
+  // page downloads files again and again, which a test cannot answer.
+  await context.addInitScript(() => {
+    window.offered = [];
+    const blobs = new Map();
+    const createObjectURL = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      const url = createObjectURL(blob);
+      blobs.set(url, blob);
+      return url;
+    };
+    document.addEventListener("click", (event) => {
+      const link = event.target;
+      if (!(link instanceof HTMLAnchorElement) || !link.download || !window.keepOffered) return;
+      event.preventDefault();
+      blobs.get(link.href).arrayBuffer().then((buffer) => {
+        const bytes = new Uint8Array(buffer);
+        let text = "";
+        for (let i = 0; i < bytes.length; i += 32768) text += String.fromCharCode(...bytes.subarray(i, i + 32768));
+        window.offered.push([link.download, btoa(text)]);
+      });
+    }, true);
+  });
+  const page = await context.newPage();
+  page.requests = [];
+  page.errors = [];
+  page.on("request", (request) => {
+    if (!/^(file|data|blob):/.test(request.url())) page.requests.push(request.url());
+  });
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  await page.goto(pathToFileURL(pagePath).href);
+  await page.waitForSelector("body[data-ready=true]");
+  return page;
+}
+
+// The options of nelin-batch as the page's fields and box.
+export async function setRun(page, options) {
+  const fields = await page.$$eval(".fields input", (inputs) => inputs.map((input) => input.id));
+  const names = ["steps", "step", "uo", "r", "l", "c", "uc"]; // Edit1 ... Edit7
+  const texts = {};
+  let diode = false, stepping = 0;
+  for (let i = 0; i < options.length; ++i) {
+    const name = options[i].replace(/^--/, "");
+    if (name === "diode") diode = true;
+    else if (name === "stepping") stepping = Number(options[++i]);
+    else texts[name] = options[++i];
+  }
+  const defaults = { steps: "500", step: "0.0001", uo: "0.12", r: "1000", l: "0.01", c: "0.0001", uc: "0.1" };
+  for (const [index, name] of names.entries()) {
+    const edit = `#Edit${index + 1}`;
+    if (fields.includes(`Edit${index + 1}`)) await page.fill(edit, texts[name] ?? defaults[name]);
+  }
+  if ((await page.isChecked("#CheckBox1")) !== diode) await page.click("#CheckBox1");
+  return stepping;
+}
+
+// Presses "Ulož" and returns the files it offers, by name.
+export async function save(page) {
+  await page.evaluate(() => { window.keepOffered = true; window.offered = []; });
+  await page.click("#Button2");
+  await page.waitForFunction(() => window.offered.length === 5);
+  const offered = await page.evaluate(() => window.offered);
+  return Object.fromEntries(offered.map(([name, bytes]) => [name, Buffer.from(bytes, "base64")]));
+}
+
+// Presses "Ulož" and returns the files the browser downloads, by name.
+export async function download(page) {
+  const files = {};
+  const downloads = [];
+  const listener = (download) => downloads.push(download);
+  page.on("download", listener);
+  await page.click("#Button2");
+  for (let i = 0; i < 500 && downloads.length < 5; ++i) await page.waitForTimeout(20);
+  page.off("download", listener);
+  for (const download of downloads) files[download.suggestedFilename()] = readFileSync(await download.path());
+  return files;
+}
+
+export function batch(options) {
+  return spawnSync(batchPath, options);
+}
+
+// Closes the message box with its button and returns its caption, text and
+// whether it shows the stop icon; null when none is open.
+export async function closeMessage(page) {
+  if (!(await page.isVisible("#message"))) return null;
+  const message = await page.evaluate(() => ({
+    caption: document.getElementById("message-caption").textContent,
+    text: document.getElementById("message-text").textContent,
+    stop: document.getElementById("message-icon").className === "stop",
+  }));
+  await page.click("#message-ok");
+  return message;
+}

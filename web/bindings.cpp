@@ -118,7 +118,11 @@ val Press(const std::string& button, const val& texts, bool diode)
         LogChanges log;
         val outcome = Outcome(Core().Press(button, fields, diode, log));
         outcome.set("cleared", log.cleared);
-        outcome.set("lines", Strings(log.lines));
+        // The lines as the log box holds them, each followed by its break,
+        // handed over as one text.
+        std::string added;
+        for (const std::string& line : log.lines) added += line + '\n';
+        outcome.set("added", added);
         return outcome;
     } catch (const std::exception& error) {
         return Failure(error);
@@ -157,11 +161,14 @@ val Chart(int number, int left, int top, int width, int height, const std::strin
 {
     ChartView& chart = Core().Chart(number);
     chart.SetPlotArea(left, top, width, height);
-    val points = val::array();
+    // The points' pixels, x and y in turn, as one array of numbers.
+    std::vector<double> pixels;
+    pixels.reserve(chart.Points().size() * 2);
     for (const auto& [x, y] : chart.Points()) {
-        points.call<void>("push", chart.XPixel(x));
-        points.call<void>("push", chart.YPixel(y));
+        pixels.push_back(chart.XPixel(x));
+        pixels.push_back(chart.YPixel(y));
     }
+    const val points = val(emscripten::typed_memory_view(pixels.size(), pixels.data())).call<val>("slice");
     const auto ticks = [&](bool vertical) {
         val list = val::array();
         for (const double tick : vertical ? chart.YTicks() : chart.XTicks()) {
@@ -179,7 +186,6 @@ val Chart(int number, int left, int top, int width, int height, const std::strin
     view.set("yTicks", ticks(true));
     view.set("description", chart.Description());
     view.set("automatic", chart.Automatic());
-    view.set("xRange", Strings({std::to_string(chart.XRange().lower), std::to_string(chart.XRange().upper)}));
     return view;
 }
 

@@ -87,14 +87,43 @@
 
   // --- the presses ---------------------------------------------------------------
   const log = $("Memo1");
+  // The log box holds the text in blocks of at most a hundred lines, each
+  // laid out only when it is scrolled into view: adding a line or a whole
+  // run lays out what is seen, not the whole log.
+  const blockLines = 100;
+  function appendBlocks(text) {
+    const lines = text.split("\n");
+    lines.pop(); // after the last break
+    for (let i = 0; i < lines.length; i += blockLines) {
+      const block = document.createElement("div");
+      const part = lines.slice(i, i + blockLines);
+      block.className = "block";
+      block.style.containIntrinsicBlockSize = `auto ${part.length * 16}px`;
+      block.textContent = part.join("\n") + "\n";
+      log.append(block);
+    }
+  }
   function applyLog(result) {
-    const added = result.lines.map((line) => line + "\n").join("");
-    if (result.cleared) log.value = added;
-    else if (added) log.value += added;
+    if (result.cleared) log.textContent = "";
+    if (result.added) appendBlocks(result.added);
+  }
+  // The log's whole text as the user sees it: what the presses wrote and
+  // what was typed, a line break typed as a break element or as a text.
+  function logText(node = log) {
+    let text = "";
+    for (const child of node.childNodes) {
+      if (child.nodeType === Node.TEXT_NODE) text += child.data;
+      else if (child.nodeName === "BR") text += "\n";
+      else {
+        if (text && !text.endsWith("\n") && getComputedStyle(child).display !== "inline") text += "\n";
+        text += logText(child);
+      }
+    }
+    return text;
   }
   function press(button) {
     const result = core.press(button, fields.map((input) => input.value), $("CheckBox1").checked);
-    if (result.lines) applyLog(result);
+    if (result.added !== undefined) applyLog(result);
     drawAll();
     if (!result.ok) showMessage(result.message, !result.range);
   }
@@ -270,7 +299,7 @@
       const now = new Date();
       return [now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(), now.getSeconds()];
     };
-    const result = core.save(pixels, log.value, clock);
+    const result = core.save(pixels, logText(), clock);
     for (const file of result.files) {
       const link = document.createElement("a");
       link.href = URL.createObjectURL(new Blob([file.bytes], { type: "application/octet-stream" }));
@@ -285,5 +314,6 @@
 
   drawAll();
   $("Button3").focus();
+  performance.mark("nelin-ready");
   document.body.dataset.ready = "true";
 })();

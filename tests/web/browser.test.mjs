@@ -67,12 +67,12 @@ test("a walk by Enter shows one sample a press and starts over after a change", 
   const page = await open(browser);
   await page.click("#Button3");
   for (let i = 0; i < 3; ++i) await page.keyboard.press("Enter");
-  assert.equal(await page.inputValue("#Memo1"), batch(["--stepping", "4"]).stdout.toString());
+  assert.equal(await page.textContent("#Memo1"), batch(["--stepping", "4"]).stdout.toString());
   await page.click("#Edit1", { clickCount: 3 });
   await page.keyboard.type("3");
   await page.click("#Button3");
   for (let i = 0; i < 3; ++i) await page.keyboard.press("Enter");
-  assert.equal(await page.inputValue("#Memo1"), batch(["--steps", "3", "--stepping", "4"]).stdout.toString());
+  assert.equal(await page.textContent("#Memo1"), batch(["--steps", "3", "--stepping", "4"]).stdout.toString());
 });
 
 test("each message box shows the window's text and the page goes on", async () => {
@@ -88,7 +88,7 @@ test("each message box shows the window's text and the page goes on", async () =
   await page.click("#Button1");
   assert.deepEqual(await closeMessage(page), { caption: "Nelin", text: "Floating point division by zero.", stop: true });
   // The fault leaves the header as the whole log.
-  assert.equal((await page.inputValue("#Memo1")).split("\n").length, 10);
+  assert.equal((await page.textContent("#Memo1")).split("\n").length, 10);
   // A fault in the middle of a walk: the walk starts over after the change
   // of a field and faults at its first sample; the header stays.
   await page.fill("#Edit4", "1000");
@@ -97,7 +97,7 @@ test("each message box shows the window's text and the page goes on", async () =
   await page.fill("#Edit6", "0");
   await page.click("#Button3");
   assert.deepEqual(await closeMessage(page), { caption: "Nelin", text: "Floating point division by zero.", stop: true });
-  assert.match(await page.inputValue("#Memo1"), /^počet krokov= 500\n[^]*C= 0 F\n[^]*čas\[s\], Uc\[V\], Ic\[A\], Id\[A\]\n$/);
+  assert.match(await page.textContent("#Memo1"), /^počet krokov= 500\n[^]*C= 0 F\n[^]*čas\[s\], Uc\[V\], Ic\[A\], Id\[A\]\n$/);
   await page.fill("#Edit6", "0.0001");
   await page.click("#Button1");
   assert.equal(await closeMessage(page), null);

@@ -29,8 +29,7 @@ function pageRun(core, options) {
   let log = "", result;
   for (let press = 0; press < Math.max(stepping, 1); ++press) {
     result = core.press(stepping ? "Krokuj" : "Vykresli", fields, diode);
-    const added = result.lines.map((line) => line + "\n").join("");
-    log = result.cleared ? added : log + added;
+    log = result.cleared ? result.added : log + result.added;
     if (!result.ok) break;
   }
   return { log, result };

@@ -1,0 +1,59 @@
+// Times the page in Debian's Chromium, headless, and prints the figures:
+//   - from opening nelin.html from disk to the page being usable;
+//   - "Vykresli" with 1000 steps and the diode: the work of the click (the
+//     press, the charts drawn, the log laid out), and the time to the next
+//     frame, which waits for the screen as well;
+//   - "Krokuj" at sample 1000 of 1000, the same;
+//   - the size of the file.
+//
+//   NELIN_PAGE=build/web/nelin.html node tests/web/bench.mjs [RUNS]
+import { statSync } from "node:fs";
+import { launch, open, pagePath } from "./page.mjs";
+
+const runs = Number(process.argv[2] || 21);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const line = (what, values) =>
+  console.log(`${what.padEnd(58)} median ${median(values).toFixed(2).padStart(8)} ms   min ${Math.min(...values).toFixed(2).padStart(8)} ms   (${values.length} runs)`);
+
+const browser = await launch();
+const usable = [];
+for (let i = 0; i < Math.max(5, Math.floor(runs / 2)); ++i) {
+  const page = await open(browser);
+  usable.push(await page.evaluate(() => performance.getEntriesByName("nelin-ready")[0].startTime));
+  await page.context().close();
+}
+line("page usable after opening from disk", usable);
+
+const page = await open(browser);
+// A click: the page's work for it (the press, the drawing of the charts
+// and the layout of the log), and the time to the frame that shows it,
+// which waits for the screen's next frame as well.
+const frames = [];
+const timeClick = async (id) => {
+  const [work, frame] = await page.evaluate((id) => new Promise((resolve) => {
+    const start = performance.now();
+    document.getElementById(id).click();
+    document.body.getBoundingClientRect();
+    const work = performance.now() - start;
+    requestAnimationFrame(() => setTimeout(() => resolve([work, performance.now() - start])));
+  }), id);
+  frames.push(frame);
+  return work;
+};
+await page.fill("#Edit1", "1000");
+await page.check("#CheckBox1");
+const full = [];
+for (let i = 0; i < runs; ++i) full.push(await timeClick("Button1"));
+line("Vykresli, 1000 steps, diode: work of a click", full);
+line("  the same, to the next frame", frames.splice(0));
+
+const step = [];
+for (let i = 0; i < Math.max(3, Math.floor(runs / 7)); ++i) {
+  await page.fill("#Edit1", "1000"); // a change of a field starts the walk over
+  await page.evaluate(() => { for (let k = 0; k < 999; ++k) document.getElementById("Button3").click(); });
+  step.push(await timeClick("Button3"));
+}
+line("Krokuj at sample 1000 of 1000: work of a click", step);
+line("  the same, to the next frame", frames.splice(0));
+console.log(`${"nelin.html".padEnd(58)} ${(statSync(pagePath).size / 1024 / 1024).toFixed(2)} MB`);
+await browser.close();

@@ -3,25 +3,26 @@
 #include "platform/float_ops.h"
 #include "platform/number_text.h"
 
+#include <utility>
+
 namespace nelin {
 
 void ReadParameterFields(const ParameterFieldTexts& fields, SimulationParameters& parameters, FieldText* failed)
 {
-    FieldText reading = &ParameterFieldTexts::StepCount;
+    using F = ParameterFieldTexts;
+    using P = SimulationParameters;
+    // The decimal fields after the step count, in the order they are read.
+    static constexpr std::pair<FieldText, double P::*> Decimals[] = {
+        {&F::StepSize, &P::StepSize}, {&F::Uo, &P::Uo}, {&F::R, &P::R},
+        {&F::C, &P::C},               {&F::L, &P::L},   {&F::Uc0, &P::Uc0},
+    };
+    FieldText reading = &F::StepCount;
     try {
         parameters.StepCount = TextToInteger(fields.StepCount);
-        reading = &ParameterFieldTexts::StepSize;
-        parameters.StepSize = TextToDecimal(fields.StepSize);
-        reading = &ParameterFieldTexts::Uo;
-        parameters.Uo = TextToDecimal(fields.Uo);
-        reading = &ParameterFieldTexts::R;
-        parameters.R = TextToDecimal(fields.R);
-        reading = &ParameterFieldTexts::C;
-        parameters.C = TextToDecimal(fields.C);
-        reading = &ParameterFieldTexts::L;
-        parameters.L = TextToDecimal(fields.L);
-        reading = &ParameterFieldTexts::Uc0;
-        parameters.Uc0 = TextToDecimal(fields.Uc0);
+        for (const auto& [text, value] : Decimals) {
+            reading = text;
+            parameters.*value = TextToDecimal(fields.*text);
+        }
     } catch (const Error&) {
         if (failed) *failed = reading;
         throw;

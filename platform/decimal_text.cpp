@@ -7,36 +7,33 @@
 namespace nelin {
 namespace {
 
-#if !defined(__cpp_lib_to_chars)
-// printf writes the locale's decimal separator; the texts want ".".
-char* WithPoint(char* out, int written)
+// |x| with `precision` decimals, in scientific or fixed notation.
+char* Write(char* out, std::size_t size, double x, int precision, bool scientific)
 {
+#if defined(__cpp_lib_to_chars)
+    const std::chars_format format = scientific ? std::chars_format::scientific : std::chars_format::fixed;
+    return std::to_chars(out, out + size, std::fabs(x), format, precision).ptr;
+#else
+    const int written = std::snprintf(out, size, scientific ? "%.*e" : "%.*f", precision, std::fabs(x));
+    // printf writes the locale's decimal separator; the texts want ".".
     for (int i = 0; i < written; ++i) {
         const char c = out[i];
         if (!(c >= '0' && c <= '9') && c != 'e' && c != '+' && c != '-') out[i] = '.';
     }
     return out + written;
-}
 #endif
+}
 
 } // namespace
 
 char* WriteScientific(char* out, std::size_t size, double x, int digits)
 {
-#if defined(__cpp_lib_to_chars)
-    return std::to_chars(out, out + size, std::fabs(x), std::chars_format::scientific, digits).ptr;
-#else
-    return WithPoint(out, std::snprintf(out, size, "%.*e", digits, std::fabs(x)));
-#endif
+    return Write(out, size, x, digits, true);
 }
 
 char* WriteFixed(char* out, std::size_t size, double x, int decimals)
 {
-#if defined(__cpp_lib_to_chars)
-    return std::to_chars(out, out + size, std::fabs(x), std::chars_format::fixed, decimals).ptr;
-#else
-    return WithPoint(out, std::snprintf(out, size, "%.*f", decimals, std::fabs(x)));
-#endif
+    return Write(out, size, x, decimals, false);
 }
 
 } // namespace nelin

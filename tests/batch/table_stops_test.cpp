@@ -53,10 +53,10 @@ protected:
         return ParseCsv(Read(Out() + QStringLiteral("/summary.csv")).toStdString());
     }
 
-    // Starts the table and sends `signal` once the summary lists `rows` rows.
-    int StopAfter(int rows, int signal)
+    // Starts the table in `process` and waits until the summary lists
+    // `rows` rows, or the table has ended.
+    void StartAndWait(QProcess& process, int rows)
     {
-        QProcess process;
         process.setWorkingDirectory(folder.path());
         process.start(QStringLiteral(NELIN_BATCH), Arguments());
         EXPECT_TRUE(process.waitForStarted());
@@ -66,6 +66,13 @@ protected:
                process.state() == QProcess::Running && waited.elapsed() < 30000) {
             QThread::msleep(2);
         }
+    }
+
+    // Starts the table and sends `signal` once the summary lists `rows` rows.
+    int StopAfter(int rows, int signal)
+    {
+        QProcess process;
+        StartAndWait(process, rows);
         EXPECT_EQ(process.state(), QProcess::Running) << "the table ended before the signal";
         ::kill(static_cast<pid_t>(process.processId()), signal);
         EXPECT_TRUE(process.waitForFinished(30000));
@@ -148,12 +155,7 @@ TEST_F(StoppedTable, BySigkillListsNoIncompleteRowAndTheNextRunCleans)
 TEST_F(StoppedTable, ASecondProcessOnTheFolderIsRefused)
 {
     QProcess first;
-    first.setWorkingDirectory(folder.path());
-    first.start(QStringLiteral(NELIN_BATCH), Arguments());
-    ASSERT_TRUE(first.waitForStarted());
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(Out() + QStringLiteral("/summary.csv")) && waited.elapsed() < 30000) QThread::msleep(2);
+    StartAndWait(first, 1);
     const Finished second = RunBatchProgram(Arguments({"--force"}), folder.path());
     EXPECT_EQ(second.status, 2);
     EXPECT_TRUE(second.err.startsWith("nelin-batch: priečinok „out“ práve zapisuje iný nelin-batch\n"))

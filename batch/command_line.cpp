@@ -55,7 +55,6 @@ std::string Long(std::string_view name)
 std::optional<std::string> Value(const CLI::Option* option)
 {
     if (option->count() == 0) return std::nullopt;
-    if (option->results().empty()) return std::string();
     return option->results().back();
 }
 

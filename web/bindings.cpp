@@ -25,6 +25,13 @@ PageCore& Core()
     return core;
 }
 
+// The charts are 1 ... 4, the fields 0 ... 6: anything else the view asks
+// for is nothing, never an error that would cross into JavaScript.
+bool IsChart(int number)
+{
+    return number >= 1 && number <= 4;
+}
+
 val Strings(const std::vector<std::string>& texts)
 {
     val array = val::array();
@@ -100,6 +107,7 @@ val Texts()
 // Whether the field lets the typed character in, as the window's filter.
 bool Accepts(int field, const std::string& typed, const std::string& text, bool atStart)
 {
+    if (field < 0 || field >= static_cast<int>(ParameterFields.size())) return false;
     std::size_t length = 0;
     char32_t c = 0;
     const auto lead = static_cast<unsigned char>(typed.empty() ? 0 : typed[0]);
@@ -114,7 +122,7 @@ val Press(const std::string& button, const val& texts, bool diode)
 {
     try {
         std::array<std::string, 7> fields;
-        for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = texts[i].as<std::string>();
+        for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = texts[static_cast<unsigned>(i)].as<std::string>();
         LogChanges log;
         val outcome = Outcome(Core().Press(button, fields, diode, log));
         outcome.set("cleared", log.cleared);
@@ -159,6 +167,7 @@ val Save(const val& pixels, const std::string& logText, const val& clock)
 // pixels, the ticks with their pixels and labels, the description.
 val Chart(int number, int left, int top, int width, int height, const std::string& thousandsSeparator)
 {
+    if (!IsChart(number)) return val::null();
     ChartView& chart = Core().Chart(number);
     chart.SetPlotArea(left, top, width, height);
     // The points' pixels, x and y in turn, as one array of numbers.
@@ -192,6 +201,7 @@ val Chart(int number, int left, int top, int width, int height, const std::strin
 // The labels the view must make room for, before it lays the chart out.
 val Labels(int number, const std::string& thousandsSeparator)
 {
+    if (!IsChart(number)) return val::array();
     ChartView& chart = Core().Chart(number);
     std::vector<std::string> labels;
     for (const double tick : chart.YTicks()) labels.push_back(chart.YLabel(tick, thousandsSeparator));
@@ -200,12 +210,12 @@ val Labels(int number, const std::string& thousandsSeparator)
 
 bool Drag(int number, int fromX, int fromY, int toX, int toY)
 {
-    return Core().Chart(number).LeftDrag(fromX, fromY, toX, toY);
+    return IsChart(number) && Core().Chart(number).LeftDrag(fromX, fromY, toX, toY);
 }
 
 void Scroll(int number, int dx, int dy)
 {
-    Core().Chart(number).Scroll(dx, dy);
+    if (IsChart(number)) Core().Chart(number).Scroll(dx, dy);
 }
 
 void FieldChanged()

@@ -43,7 +43,8 @@ PressResult PageCore::Press(std::string_view button, const std::array<std::strin
     const RunCharts charts{&charts_[0], &charts_[1], &charts_[2], &charts_[3]};
     if (button == "Vykresli") return PressFullRun(state_, fields, diodeTicked, log, charts);
     if (button == "Krokuj") return PressStep(state_, fields, diodeTicked, log, charts);
-    return PressHelp(state_, log);
+    if (button == "Pomoc") return PressHelp(state_, log);
+    return {}; // no button of the page's
 }
 
 PressResult PageCore::Save(const std::array<std::string, 4>& pixels, const std::string& logText,

@@ -39,7 +39,8 @@ public:
     PageCore();
 
     // "Vykresli" and "Krokuj" with the fields' texts in the order of
-    // ParameterFields, "Pomoc"; the log's changes in `log`.
+    // ParameterFields, "Pomoc"; the log's changes in `log`. Any other name
+    // does nothing.
     PressResult Press(std::string_view button, const std::array<std::string, 7>& texts, bool diodeTicked,
                       LogChanges& log);
     // "Ulož": the four charts' pixels (RGBA, top row first, at the charts'

@@ -7,7 +7,7 @@ PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libg
 fonts-liberation2 fonts-dejavu-core locales
 xvfb xdotool xclip x11-utils imagemagick poppler-utils dbus-x11 at-spi2-core python3-pyatspi ngspice
 clang libclang-rt-14-dev desktop-file-utils appstream
-emscripten nodejs chromium"
+emscripten nodejs chromium firefox-esr"
 
 missing=""
 for package in $PACKAGES; do

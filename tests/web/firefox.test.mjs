@@ -1,0 +1,64 @@
+// The page in Debian's Firefox, driven over WebDriver BiDi: it opens from
+// disk, and a full run shows nelin-batch's log.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, spawnSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+
+const port = 9300 + (process.pid % 600);
+
+async function firefox() {
+  const profile = mkdtempSync(join(tmpdir(), "nelin-firefox-"));
+  const child = spawn("firefox-esr", ["--headless", "--no-remote", "--profile", profile, `--remote-debugging-port=${port}`,
+                                      "about:blank"], { stdio: ["ignore", "ignore", "pipe"] });
+  let listening = false;
+  child.stderr.on("data", (data) => { if (String(data).includes("WebDriver BiDi listening")) listening = true; });
+  for (let i = 0; i < 300 && !listening; ++i) await new Promise((resolve) => setTimeout(resolve, 100));
+  assert.ok(listening, "Firefox offered no WebDriver BiDi");
+  const socket = new WebSocket(`ws://127.0.0.1:${port}/session`);
+  await new Promise((resolve, reject) => { socket.onopen = resolve; socket.onerror = reject; });
+  let next = 0;
+  const pending = new Map();
+  socket.onmessage = (message) => {
+    const answer = JSON.parse(message.data);
+    if (pending.has(answer.id)) pending.get(answer.id)(answer);
+  };
+  const send = (method, params) => new Promise((resolve) => {
+    pending.set(++next, resolve);
+    socket.send(JSON.stringify({ id: next, method, params }));
+  });
+  await send("session.new", { capabilities: {} });
+  const context = (await send("browsingContext.getTree", {})).result.contexts[0].context;
+  const evaluate = async (expression) =>
+    (await send("script.evaluate", { expression, target: { context }, awaitPromise: true })).result.result.value;
+  const close = () => {
+    socket.close();
+    child.kill();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { send, context, evaluate, close };
+}
+
+const skip = typeof WebSocket === "undefined" ? "this Node.js has no WebSocket client" : false;
+
+test("opens from disk in Firefox and shows nelin-batch's log", { skip }, async () => {
+  const browser = await firefox();
+  try {
+    await browser.send("browsingContext.navigate",
+                       { context: browser.context, url: pathToFileURL(process.env.NELIN_PAGE).href, wait: "complete" });
+    let ready = "";
+    for (let i = 0; i < 100 && ready !== "true"; ++i) {
+      ready = await browser.evaluate("document.body.dataset.ready || ''");
+      if (ready !== "true") await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.equal(ready, "true");
+    await browser.evaluate("document.getElementById('CheckBox1').click(); document.getElementById('Button1').click(); 1");
+    const log = await browser.evaluate("document.getElementById('Memo1').textContent");
+    assert.equal(log, spawnSync(process.env.NELIN_BATCH, ["--diode"]).stdout.toString());
+  } finally {
+    browser.close();
+  }
+});

@@ -4,8 +4,8 @@
 // command line and tables of runs give it. The window, the command-line
 // program and the tests all read the fields from here.
 
-#include "model/parameters.h"
 #include "app/key_filter.h"
+#include "model/parameters.h"
 
 #include <array>
 #include <string>

@@ -3,12 +3,12 @@
 // diode box in, the log, the samples and the outcome out, computed by the
 // same runs the window's buttons call.
 
-#include "model/parameters.h"
-#include "output/line_log.h"
-#include "platform/errors.h"
 #include "app/parameter_fields.h"
 #include "app/press.h"
 #include "app/runs.h"
+#include "model/parameters.h"
+#include "output/line_log.h"
+#include "platform/errors.h"
 
 #include <cstdint>
 #include <string>

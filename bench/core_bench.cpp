@@ -1,8 +1,8 @@
 // Times the core of one full run and of one stepping press, and the writing
 // of the five files of a save:
 //   build/bench/core_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-#include "model/circuit.h"
 #include "app/parameter_fields.h"
+#include "model/circuit.h"
 #include "output/log_text.h"
 #include "platform/file_stream.h"
 

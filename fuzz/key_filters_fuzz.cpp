@@ -4,9 +4,9 @@
 // changes nothing, the text never holds a character outside the field's set
 // nor a second "." or "-", and every change of the text makes the next
 // "Krokuj" start a new walk.
+#include "app/key_filter.h"
 #include "check.h"
 #include "tests/support/recorded_messages.h"
-#include "app/key_filter.h"
 #include "ui/tform1.h"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
 #include "output/log_text.h"
 
 #include "platform/decimal_text.h"
-
 #include "platform/float_ops.h"
 
 #include <algorithm>

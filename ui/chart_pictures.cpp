@@ -3,9 +3,9 @@
 // display is needed.
 #include "output/run_pictures.h"
 
+#include "platform/file_stream.h"
 #include "ui/chart_widget.h"
 #include "ui/layout_font.h"
-#include "platform/file_stream.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
-#include "ui/messages.h"
 #include "output/messages.h"
+#include "ui/messages.h"
 
 #include "platform/errors.h"
 

@@ -1,11 +1,11 @@
 #include "ui/tform1.h"
 
 #include "app/control_texts.h"
-#include "ui/chart_widget.h"
+#include "app/key_filter.h"
 #include "platform/errors.h"
+#include "ui/chart_widget.h"
 #include "ui/hint_timing.h"
 #include "ui/layout_font.h"
-#include "app/key_filter.h"
 #include "ui/messages.h"
 #include "ui/qt_text.h"
 #include "ui_tform1.h"

@@ -3,13 +3,13 @@
 // and one handler per event. The handlers call into the runs and report
 // their own errors; they do no arithmetic.
 
-#include "model/parameters.h"
-#include "ui/memo_log.h"
-#include "ui/saving.h"
 #include "app/key_filter.h"
 #include "app/parameter_fields.h"
 #include "app/press.h"
 #include "app/runs.h"
+#include "model/parameters.h"
+#include "ui/memo_log.h"
+#include "ui/saving.h"
 
 #include <QValidator>
 #include <QWidget>

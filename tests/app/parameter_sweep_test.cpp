@@ -2,9 +2,9 @@
 // both runs: every ending is a finished run or one of the three
 // floating-point faults, and no infinity or NaN reaches a buffer, the log or
 // a chart.
+#include "app/runs.h"
 #include "platform/errors.h"
 #include "tests/support/fakes.h"
-#include "app/runs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/runs.h"
 #include "app/parameter_fields.h"
+#include "app/runs.h"
 
 #include "model/circuit.h"
 #include "output/log_text.h"

@@ -1,6 +1,7 @@
 // nelin-batch as a script runs it: its log against the window's saved log,
 // its CSV against the core's buffers, its messages, exit statuses, tables
 // and pictures.
+#include "app/parameter_fields.h"
 #include "batch/batch_run.h"
 #include "output/csv_text.h"
 #include "output/log_file.h"
@@ -10,9 +11,8 @@
 #include "tests/support/recorded_messages.h"
 #include "tests/support/row_name.h"
 #include "tests/support/sample_rows.h"
-#include "app/parameter_fields.h"
-#include "ui/qt_text.h"
 #include "ui/chart_widget.h"
+#include "ui/qt_text.h"
 #include "ui/tform1.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-#include "model/circuit.h"
 #include "app/parameter_fields.h"
+#include "model/circuit.h"
 #include "model/integrator.h"
 #include "platform/errors.h"
 

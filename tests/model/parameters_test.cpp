@@ -1,5 +1,5 @@
-#include "model/parameters.h"
 #include "app/parameter_fields.h"
+#include "model/parameters.h"
 #include "platform/errors.h"
 
 #include "tests/support/row_name.h"

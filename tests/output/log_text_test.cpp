@@ -1,6 +1,6 @@
-#include "output/log_text.h"
 #include "app/parameter_fields.h"
 #include "model/circuit.h"
+#include "output/log_text.h"
 #include "platform/errors.h"
 
 #include "tests/support/fakes.h"

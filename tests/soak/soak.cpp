@@ -9,9 +9,9 @@
 // a press that did not show its sample, a message that should not come, a
 // saved log that does not hold every line. Under LeakSanitizer the exit also
 // reports any leak.
-#include "ui/chart_widget.h"
-#include "tests/support/recorded_messages.h"
 #include "app/parameter_fields.h"
+#include "tests/support/recorded_messages.h"
+#include "ui/chart_widget.h"
 #include "ui/tform1.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // A chart on its own: the left drags as a table of directions, the focus
 // frame, and what it tells screen readers.
 #include "output/bmp_file.h"
-#include "ui/chart_widget.h"
 #include "tests/support/qt_printers.h"
+#include "ui/chart_widget.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "ui/chart_widget.h"
 #include "output/log_file.h"
 #include "platform/file_stream.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/recorded_messages.h"
+#include "ui/chart_widget.h"
 #include "ui/tform1.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "ui/chart_widget.h"
+#include "app/parameter_fields.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/recorded_messages.h"
+#include "ui/chart_widget.h"
 #include "ui/hint_timing.h"
 #include "ui/messages.h"
-#include "app/parameter_fields.h"
 #include "ui/qt_text.h"
 #include "ui/tform1.h"
 

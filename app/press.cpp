@@ -25,16 +25,17 @@ template <class Run, class Shown>
 PressResult Press(RunState& state, const ParameterFieldTexts& fields, Run run, Shown shown)
 {
     FieldText failed = nullptr;
+    const auto failedReading = [&failed](PressOutcome outcome, const Error& error) {
+        PressResult result = Failed(outcome, error);
+        result.failedField = failed;
+        return result;
+    };
     try {
         ReadParameterFields(fields, state.Parameters, &failed);
     } catch (const ConversionError& error) {
-        PressResult result = Failed(PressOutcome::Conversion, error);
-        result.failedField = failed;
-        return result;
+        return failedReading(PressOutcome::Conversion, error);
     } catch (const FloatingPointError& error) {
-        PressResult result = Failed(PressOutcome::Fault, error);
-        result.failedField = failed;
-        return result;
+        return failedReading(PressOutcome::Fault, error);
     }
     PressResult result;
     try {

@@ -177,7 +177,7 @@ std::string Listed(const std::vector<std::string>& names)
 // folder with files of any other kind is refused.
 class OutFolder {
 public:
-    OutFolder(const std::string& path, bool force) : lock_((CreateFolders(path), path))
+    OutFolder(const std::string& path, bool force) : lock_(Created(path))
     {
         if (!lock_.Held()) throw UsageError("priečinok „" + QuotedText(path) + "“ práve zapisuje iný nelin-batch");
         std::vector<std::string> results, others;
@@ -198,6 +198,13 @@ public:
     }
 
 private:
+    // The folder, made first when it is missing.
+    static const std::string& Created(const std::string& path)
+    {
+        CreateFolders(path);
+        return path;
+    }
+
     FolderLock lock_;
 };
 

@@ -3,10 +3,8 @@
 #include "platform/errors.h"
 #include "platform/float_ops.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 
 namespace nelin {

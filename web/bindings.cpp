@@ -4,7 +4,6 @@
 #include "app/control_texts.h"
 #include "app/key_filter.h"
 #include "app/parameter_fields.h"
-#include "app/runs.h"
 #include "output/log_file.h"
 #include "output/messages.h"
 #include "web/page_core.h"

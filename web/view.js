@@ -25,7 +25,9 @@
     }
   }
   const fieldList = $("fields");
-  texts.fields.forEach((spec, index) => {
+  // Laid out as the window shows them: the step size above the step count.
+  for (const index of [1, 0, 2, 3, 4, 5, 6]) {
+    const spec = texts.fields[index];
     const label = document.createElement("label");
     label.htmlFor = spec.edit;
     label.textContent = spec.label;
@@ -36,13 +38,10 @@
     input.setAttribute("aria-description", spec.hint);
     input.autocomplete = "off";
     input.spellcheck = false;
-    fields.push(input);
+    fields[index] = input;
     attachFilter(input, index);
     fieldList.append(label, input);
-  });
-  // Laid out as the window shows them: the step size above the step count.
-  const order = [1, 0, 2, 3, 4, 5, 6];
-  for (const index of order) fieldList.append(fieldList.querySelector(`label[for=${texts.fields[index].edit}]`), fields[index]);
+  }
 
   for (const chart of charts) {
     chart.canvas.title = texts.chartHint;
@@ -71,15 +70,13 @@
       const atStart = Math.min(input.selectionStart, input.selectionEnd) === 0;
       if (!core.accepts(index, character, input.value, atStart)) event.preventDefault();
     });
-    // A paste is taken whole or refused whole when it would pass the limit.
+    // A paste is taken whole or refused whole when the text would pass the
+    // limit, counted in UTF-16 units as the window counts it.
     input.addEventListener("beforeinput", (event) => {
-      if (!event.inputType.startsWith("insertFrom") || event.data === null && !event.dataTransfer) return;
-      const pasted = event.data !== null ? event.data : event.dataTransfer.getData("text/plain");
+      if (!event.inputType.startsWith("insertFrom")) return;
+      const pasted = event.data ?? (event.dataTransfer ? event.dataTransfer.getData("text/plain") : "");
       const kept = input.value.length - (input.selectionEnd - input.selectionStart);
-      if ([...input.value].length - (input.selectionEnd - input.selectionStart) + [...pasted].length > texts.maxLength ||
-          kept + pasted.length > 4 * texts.maxLength) {
-        event.preventDefault();
-      }
+      if (kept + pasted.length > texts.maxLength) event.preventDefault();
     });
     input.addEventListener("input", () => core.fieldChanged());
   }

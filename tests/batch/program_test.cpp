@@ -311,6 +311,18 @@ TEST_F(Program, ATableThatIsNoCsvIsRefusedBeforeAnythingRuns)
     EXPECT_FALSE(fs::exists(folder));
 }
 
+// A cell's control characters reach neither the terminal nor the
+// summary's message; its parameters stay the cells as read.
+TEST_F(Program, ATablesMessagesShowControlCharactersSafely)
+{
+    EXPECT_EQ(RunTable("steps,uo\n5,\x1b[31m\n"), ExitBadInput);
+    EXPECT_EQ(console.err, "nelin-batch: riadok 2, stĺpec uo: '\u241b[31m' is not a valid floating point value.\n");
+    const auto summary = Summary();
+    ASSERT_EQ(summary.size(), 2u);
+    EXPECT_EQ(summary[1][10], "stĺpec uo: '\u241b[31m' is not a valid floating point value.");
+    EXPECT_EQ(summary[1][3], "\x1b[31m");
+}
+
 TEST_F(Program, ALineLongerThanAnySensibleRowIsRefusedByItsNumber)
 {
     EXPECT_EQ(RunTable("steps,uo\n1,2\n3," + std::string(2 << 20, '4') + "\n"), ExitBadInput);

@@ -120,6 +120,16 @@ test("the key filters let through what the window's let through", async () => {
   await page.focus("#Edit3");
   await page.keyboard.press("Control+V");
   assert.equal(await page.inputValue("#Edit3"), "0.12");
+  // A paste over the whole text is taken up to the window's limit and
+  // refused whole beyond it.
+  const refused = await page.evaluate((limit) => [limit, limit + 1].map((length) => {
+    const input = document.getElementById("Edit3");
+    input.setSelectionRange(0, input.value.length);
+    const paste = new InputEvent("beforeinput", { inputType: "insertFromPaste", data: "1".repeat(length), cancelable: true });
+    input.dispatchEvent(paste);
+    return paste.defaultPrevented;
+  }), 10000);
+  assert.deepEqual(refused, [false, true]);
 });
 
 // The picture of chart 1 as "Ulož" saves it.

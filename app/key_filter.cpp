@@ -1,6 +1,10 @@
 #include "app/key_filter.h"
 
+#include <algorithm>
+
+#include "app/parameter_fields.h"
 #include "platform/number_text.h"
+#include "platform/utf8.h"
 
 namespace nelin {
 
@@ -15,6 +19,38 @@ bool AcceptsTypedCharacter(FieldFilter filter, char32_t typed, std::string_view 
         return text.find('-') == std::string_view::npos && atStart;
     }
     return false;
+}
+
+std::optional<char32_t> TypedCharacter(const KeyFacts& key)
+{
+    if (key.key == "Backspace") return Backspace;
+    if (key.key == "Enter") return U'\r';
+    if (key.key == "Escape") return U'\x1b';
+    const std::optional<char32_t> c = SingleCharacter(key.key);
+    if (!c) return std::nullopt;
+    const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+    if (key.control && !key.alt && letter) return static_cast<char32_t>(*c & 0x1F);
+    if (*c < 0x20 || *c == 0x7F) return std::nullopt;
+    return c;
+}
+
+bool FieldTakesKey(FieldFilter filter, const KeyFacts& key, const FieldState& field)
+{
+    const std::optional<char32_t> typed = TypedCharacter(key);
+    return !typed || AcceptsTypedCharacter(filter, *typed, field.text, field.AtStart());
+}
+
+bool FieldTextFits(std::size_t units)
+{
+    return units <= static_cast<std::size_t>(MaxFieldTextLength);
+}
+
+bool FieldTakesInsertion(const FieldState& field, std::string_view inserted)
+{
+    const std::size_t length = Utf16Length(field.text);
+    const std::size_t end = std::min(std::max(field.selectionStart, field.selectionEnd), length);
+    const std::size_t start = std::min(std::min(field.selectionStart, field.selectionEnd), end);
+    return FieldTextFits(length - (end - start) + Utf16Length(inserted));
 }
 
 } // namespace nelin

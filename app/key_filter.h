@@ -2,6 +2,9 @@
 // The key filters of the seven entry fields: which typed characters a field
 // lets through, judged from the character, the field's text and its caret.
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace nelin {
@@ -20,5 +23,43 @@ inline constexpr char32_t Backspace = 8;
 // "-" unless at the start; backspace and digits always go in; every other
 // character, control characters included, is dropped.
 bool AcceptsTypedCharacter(FieldFilter filter, char32_t typed, std::string_view text, bool atStart);
+
+// A key press as a front end sees it: the key as a browser names it
+// ("Backspace", "Enter", "Escape", another name such as "ArrowLeft", or the
+// character the key types, ignoring Ctrl: "a" for Ctrl+A), and the
+// modifiers held.
+struct KeyFacts {
+    std::string key; // UTF-8
+    bool control = false;
+    bool alt = false;
+};
+
+// The character a key press types, if it types one. Backspace, Enter and
+// Escape type their control characters, and Ctrl with a letter (without
+// Alt) that letter's control character, as Ctrl+C, Ctrl+X and Ctrl+V do in
+// an edit field; keys that only move the caret or edit (arrows, Home, End,
+// Delete, Tab) and modifiers alone type none.
+std::optional<char32_t> TypedCharacter(const KeyFacts& key);
+
+// A field as an event finds it: its text and its selection, the caret
+// being an empty selection. Positions count UTF-16 units, as Qt's and a
+// browser's texts do.
+struct FieldState {
+    std::string_view text; // UTF-8
+    std::size_t selectionStart = 0, selectionEnd = 0;
+    bool AtStart() const { return selectionStart == 0 || selectionEnd == 0; }
+};
+
+// True when the key press goes on to the field: it types no character, or
+// one that the field's filter lets in.
+bool FieldTakesKey(FieldFilter filter, const KeyFacts& key, const FieldState& field);
+
+// True when a field may hold a text of this many UTF-16 units.
+bool FieldTextFits(std::size_t units);
+
+// True when an insertion (a paste, a drop) of `inserted` in place of the
+// selection leaves a text the field may hold; one that does not is refused
+// whole, never cut.
+bool FieldTakesInsertion(const FieldState& field, std::string_view inserted);
 
 } // namespace nelin

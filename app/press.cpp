@@ -2,7 +2,6 @@
 
 #include "model/circuit.h"
 #include "output/log_file.h"
-#include "output/messages.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -56,21 +55,6 @@ PressResult Press(RunState& state, const ParameterFieldTexts& fields, Run run, S
 }
 
 } // namespace
-
-std::string MessageText(const PressResult& result)
-{
-    switch (result.outcome) {
-    case PressOutcome::Ok:
-        return {};
-    case PressOutcome::Range:
-        return RangeMessage;
-    case PressOutcome::Conversion:
-    case PressOutcome::Fault:
-    case PressOutcome::File:
-        break;
-    }
-    return ErrorBoxText(result.message);
-}
 
 PressResult PressFullRun(RunState& state, const ParameterFieldTexts& fields, bool diodeTicked, OutputLog& log,
                          const RunCharts& charts)

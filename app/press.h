@@ -43,10 +43,6 @@ struct PressResult {
     FieldText failedField = nullptr;
 };
 
-// The text the front end shows for a press that did not end Ok: the range
-// message, or the error's message as the default error box shows it.
-std::string MessageText(const PressResult& result);
-
 // "Vykresli": reads the fields into the run state, checks them, and shows
 // the whole run.
 PressResult PressFullRun(RunState& state, const ParameterFieldTexts& fields, bool diodeTicked, OutputLog& log,

@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 
+#include "app/front_end.h"
 #include "model/circuit.h"
 #include "output/csv_text.h"
 #include "output/messages.h"
@@ -40,7 +41,7 @@ BatchResult RunBatch(const BatchRun& run, const RunCharts& charts)
         if (press.outcome != PressOutcome::Ok) break;
     }
     result.outcome = press.outcome;
-    result.message = MessageText(press);
+    result.message = MessageOf(press).text;
     ShownSamples shown = CompletedSamples(state, press);
     result.samples = shown.samples;
     result.lastSample = shown.last;

@@ -1,8 +1,10 @@
 #include "output/chart_view.h"
 
+#include "platform/decimal_text.h"
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace nelin {
 namespace {
@@ -12,15 +14,38 @@ constexpr int MinimumDrag = 4;
 // Space kept between an extreme marker's centre and the plot's edge.
 constexpr double MarkerMargin = 5;
 
-// x with four significant digits, as a screen reader hears it.
-std::string FourDigits(double x)
+// Drops the trailing zeros of a text's decimals, and the point with them.
+void DropTrailingZeros(std::string& text)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g", x);
-    return text;
+    if (text.find('.') == std::string::npos) return;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
 }
 
 } // namespace
+
+std::string FourSignificantDigits(double x)
+{
+    constexpr int Significant = 4;
+    char buffer[400];
+    const char* end = WriteScientific(buffer, sizeof buffer, x, Significant - 1);
+    const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
+    const std::size_t e = scientific.find('e');
+    int exponent = 0;
+    const char* sign = scientific.data() + e + 1;
+    std::from_chars(*sign == '+' ? sign + 1 : sign, end, exponent);
+    std::string text;
+    if (exponent < -4 || exponent >= Significant) {
+        text = std::string(scientific.substr(0, e));
+        DropTrailingZeros(text);
+        text += scientific.substr(e);
+    } else {
+        end = WriteFixed(buffer, sizeof buffer, x, Significant - 1 - exponent);
+        text.assign(static_cast<const char*>(buffer), end);
+        DropTrailingZeros(text);
+    }
+    return std::signbit(x) ? "-" + text : text;
+}
 
 AxisRange PaddedRange(double lowest, double highest, double pixels)
 {
@@ -45,24 +70,34 @@ std::string ChartDescription(std::size_t count, double firstX, double lastX, dou
     const std::string points = count == 1   ? "1 bod"
                                : count <= 4 ? std::to_string(count) + " body"
                                             : std::to_string(count) + " bodov";
-    return points + ", x od " + FourDigits(firstX) + " do " + FourDigits(lastX) + ", y od " + FourDigits(lowestY) +
-           " do " + FourDigits(highestY) + ".";
+    return points + ", x od " + FourSignificantDigits(firstX) + " do " + FourSignificantDigits(lastX) + ", y od " +
+           FourSignificantDigits(lowestY) + " do " + FourSignificantDigits(highestY) + ".";
+}
+
+double AxisTickStep(const AxisRange& range, int count)
+{
+    const double size = range.upper - range.lower;
+    if (!(size > 0) || !std::isfinite(size) || count < 1) return 0;
+    const double raw = size / (count + 1e-10);
+    const double magnitude = std::pow(10.0, std::floor(std::log(raw) / std::log(10.0)));
+    const double mantissa = raw / magnitude;
+    constexpr std::array<double, 5> Factors{1, 2, 2.5, 5, 10};
+    const auto above = std::lower_bound(Factors.begin(), Factors.end(), mantissa);
+    if (above == Factors.end()) return Factors.back() * magnitude;
+    if (above == Factors.begin()) return *above * magnitude;
+    const double below = *(above - 1);
+    return (mantissa - below < *above - mantissa ? below : *above) * magnitude;
 }
 
 std::vector<double> AxisTicks(const AxisRange& range, int count)
 {
+    return AxisTicksAt(range, AxisTickStep(range, count));
+}
+
+std::vector<double> AxisTicksAt(const AxisRange& range, double step)
+{
     std::vector<double> ticks;
-    const double size = range.upper - range.lower;
-    if (!(size > 0) || !std::isfinite(size) || count < 1) return ticks;
-    const double raw = size / count;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = magnitude * 10;
-    for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
-        if (raw <= factor * magnitude) {
-            step = factor * magnitude;
-            break;
-        }
-    }
+    if (!(step > 0) || !std::isfinite(range.lower) || !std::isfinite(range.upper)) return ticks;
     const double first = std::ceil(range.lower / step);
     for (double k = first; k * step <= range.upper && ticks.size() < 100; ++k) {
         const double tick = k * step;
@@ -79,6 +114,14 @@ ChartView::ChartView(int number, int width, int height)
       height_(height)
 {
     SetPlotArea(0, 0, width, height);
+}
+
+void ChartView::Resize(int width, int height)
+{
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    stale_ = true;
 }
 
 void ChartView::ClearPoints()
@@ -176,6 +219,11 @@ double ChartView::YPixel(double y)
     return plotTop_ + plotHeight_ - (y - y_.lower) / (y_.upper - y_.lower) * plotHeight_;
 }
 
+bool ChartView::InPlot(int x, int y) const
+{
+    return x >= plotLeft_ && x < plotLeft_ + plotWidth_ && y >= plotTop_ && y < plotTop_ + plotHeight_;
+}
+
 bool ChartView::LeftDrag(int fromX, int fromY, int toX, int toY)
 {
     switch (nelin::LeftDrag(fromX, fromY, toX, toY)) {
@@ -206,14 +254,61 @@ void ChartView::Scroll(int dx, int dy)
     y_ = {y_.lower + moveY, y_.upper + moveY};
 }
 
-std::vector<double> ChartView::XTicks()
+bool ChartView::Press(DragButton button, int x, int y)
 {
-    return AxisTicks(XRange());
+    drag_ = Drag{};
+    if (!InPlot(x, y)) return false;
+    drag_ = Drag{true, button, x, y, x, y, false};
+    return true;
 }
 
-std::vector<double> ChartView::YTicks()
+bool ChartView::Move(int x, int y)
 {
-    return AxisTicks(YRange());
+    if (!drag_.active) return false;
+    const int dx = x - drag_.lastX, dy = y - drag_.lastY;
+    drag_.lastX = x;
+    drag_.lastY = y;
+    drag_.moved = true;
+    if (drag_.button == DragButton::Right) Scroll(dx, dy);
+    return true;
+}
+
+bool ChartView::Release(int x, int y)
+{
+    const Drag drag = drag_;
+    drag_ = Drag{};
+    if (!drag.active) return false;
+    if (drag.button == DragButton::Right) {
+        Scroll(x - drag.lastX, y - drag.lastY);
+        return true;
+    }
+    LeftDrag(drag.fromX, drag.fromY, x, y);
+    return true; // the band goes, whatever the drag did
+}
+
+std::optional<DragBand> ChartView::Band() const
+{
+    if (!drag_.active || drag_.button != DragButton::Left || !drag_.moved) return std::nullopt;
+    return DragBand{std::min(drag_.fromX, drag_.lastX), std::min(drag_.fromY, drag_.lastY),
+                    std::abs(drag_.lastX - drag_.fromX), std::abs(drag_.lastY - drag_.fromY)};
+}
+
+std::vector<AxisTick> ChartView::XTicks(std::string_view thousandsSeparator)
+{
+    std::vector<AxisTick> ticks;
+    for (const double value : AxisTicks(XRange())) {
+        ticks.push_back({value, XPixel(value), XLabel(value, thousandsSeparator), value == 0});
+    }
+    return ticks;
+}
+
+std::vector<AxisTick> ChartView::YTicks(std::string_view thousandsSeparator)
+{
+    std::vector<AxisTick> ticks;
+    for (const double value : AxisTicks(YRange())) {
+        ticks.push_back({value, YPixel(value), YLabel(value, thousandsSeparator), value == 0});
+    }
+    return ticks;
 }
 
 std::string ChartView::XLabel(double tick, std::string_view thousandsSeparator) const

@@ -9,6 +9,7 @@
 #include "output/point_chart.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,20 +60,56 @@ DragAction LeftDrag(int fromX, int fromY, int toX, int toY);
 
 // What a screen reader is told of a chart beyond its title: how many points
 // it shows and the ranges of x and y they cover, with four significant
-// digits ("500 bodov, x od 0.0001 do 0.05, y od -0.09836 do 0.0995.").
+// digits and "." whatever the locale ("500 bodov, x od 0.0001 do 0.05, y od
+// -0.09836 do 0.0995.").
 std::string ChartDescription(std::size_t count, double firstX, double lastX, double lowestY, double highestY);
 inline constexpr char NoPointsDescription[] = "Graf bez bodov.";
 
-// The values of an axis's ticks: multiples of 1, 2, 2.5 or 5 times a power
-// of ten, about `count` of them across the range.
-std::vector<double> AxisTicks(const AxisRange& range, int count = 5);
+// x with four significant digits as printf's "%.4g" writes it in the C
+// locale, whatever the process's locale.
+std::string FourSignificantDigits(double x);
 
-// One chart: its points in the order the charts keep them (ascending x,
-// equal x in the order they were added), its ranges, automatic until
-// zoomed or scrolled, and the plotting area it is drawn in, in pixels.
+// The spacing of an axis's ticks: the range divided into `count` steps,
+// rounded to the nearest of 1, 2, 2.5, 5 or 10 times its power of ten
+// (the upper one at a tie), so that between about 3 and 7 round values
+// are labelled; 0 for an empty or unbounded range.
+inline constexpr int TickCount = 5;
+double AxisTickStep(const AxisRange& range, int count = TickCount);
+
+// The multiples of `step` inside the range, a tick within a billionth of a
+// step of 0 at 0 exactly; at most 100.
+std::vector<double> AxisTicksAt(const AxisRange& range, double step);
+
+// The values of an axis's ticks: the multiples of AxisTickStep.
+std::vector<double> AxisTicks(const AxisRange& range, int count = TickCount);
+
+// A tick as a front end draws it: its value, its pixel on the axis, its
+// label and whether it is the zero line.
+struct AxisTick {
+    double value;
+    double pixel;
+    std::string label;
+    bool zero;
+};
+
+// The mouse buttons, and the fingers, that drag on a chart.
+enum class DragButton { Left, Right };
+
+// The rubber band of a left drag under way, in pixels.
+struct DragBand {
+    int left, top, width, height;
+};
+
+// One chart apart from whoever draws it: its points in the order the
+// charts keep them (ascending x, equal x in the order they were added), its
+// ranges, automatic until zoomed or scrolled, the plotting area it is drawn
+// in, and the drags on it. A front end forwards the pointer's presses,
+// moves and releases in the chart's pixels and draws what this holds.
 class ChartView : public PointChart {
 public:
     ChartView(int number, int width, int height); // number: 1 ... 4
+    // The chart's whole size, which the automatic ranges are padded for.
+    void Resize(int width, int height);
 
     void ClearPoints() override;
     void AddPoint(double x, double y) override;
@@ -92,20 +129,43 @@ public:
     double XPixel(double x);
     double YPixel(double y);
 
+    bool InPlot(int x, int y) const;
+
     // A left drag, and a right drag by the pixels moved: the points follow
     // the pointer. True when the ranges changed.
     bool LeftDrag(int fromX, int fromY, int toX, int toY);
     void Scroll(int dx, int dy);
 
-    // The ticks and their labels, after the chart's patterns with the
-    // given thousands separator.
-    std::vector<double> XTicks();
-    std::vector<double> YTicks();
+    // A drag as the pointer makes it. Press starts one when it lands in the
+    // plotting area (true) and does nothing elsewhere; Move scrolls with a
+    // right drag and moves the band of a left one; Release ends it, zooming,
+    // undoing or doing nothing as LeftDrag decides. Move and Release return
+    // true when the chart is to be drawn again.
+    bool Press(DragButton button, int x, int y);
+    bool Move(int x, int y);
+    bool Release(int x, int y);
+    void CancelDrag() { drag_ = Drag{}; }
+    bool Dragging() const { return drag_.active; }
+    bool Scrolling() const { return drag_.active && drag_.button == DragButton::Right; }
+    // The band from the press to the pointer while a left drag goes on.
+    std::optional<DragBand> Band() const;
+
+    // The ticks of the ranges in force, with their pixels and their labels
+    // after the chart's patterns with the given thousands separator.
+    std::vector<AxisTick> XTicks(std::string_view thousandsSeparator);
+    std::vector<AxisTick> YTicks(std::string_view thousandsSeparator);
     std::string XLabel(double tick, std::string_view thousandsSeparator) const;
     std::string YLabel(double tick, std::string_view thousandsSeparator) const;
 
 private:
     void Update();
+
+    struct Drag {
+        bool active = false;
+        DragButton button = DragButton::Left;
+        int fromX = 0, fromY = 0, lastX = 0, lastY = 0;
+        bool moved = false;
+    };
 
     ChartSpec spec_;
     NumberPattern xPattern_, yPattern_;
@@ -117,6 +177,7 @@ private:
     bool automatic_ = true;
     AxisRange automaticX_, automaticY_, x_, y_;
     double lowestY_ = 0, highestY_ = 0;
+    Drag drag_;
 };
 
 } // namespace nelin

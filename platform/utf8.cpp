@@ -33,6 +33,24 @@ char32_t Decode(std::string_view text, std::size_t i, std::size_t& length)
 
 } // namespace
 
+std::optional<char32_t> SingleCharacter(std::string_view text)
+{
+    std::size_t length = 0;
+    if (text.empty()) return std::nullopt;
+    const char32_t c = Decode(text, 0, length);
+    if (c == Invalid || length != text.size()) return std::nullopt;
+    return c;
+}
+
+std::size_t Utf16Length(std::string_view text)
+{
+    std::size_t units = 0;
+    for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
+        units += Decode(text, i, length) >= 0x10000 && length == 4 ? 2 : 1;
+    }
+    return units;
+}
+
 bool IsUtf8(std::string_view text)
 {
     for (std::size_t i = 0, length = 0; i < text.size(); i += length) {

@@ -2,6 +2,7 @@
 // UTF-8 texts from outside: whether a text is UTF-8, and a text made safe
 // to show on a terminal.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,13 @@ namespace nelin {
 // True when `text` is well-formed UTF-8: no stray or missing continuation
 // bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsUtf8(std::string_view text);
+
+// The one character of a text that holds exactly one, well-formed.
+std::optional<char32_t> SingleCharacter(std::string_view text);
+
+// The text's length in UTF-16 code units, as a browser's and Qt's texts
+// count it; a byte that is no UTF-8 counts as one unit.
+std::size_t Utf16Length(std::string_view text);
 
 // The text with every control character shown as a picture of itself
 // (U+2400 ... U+241F for C0, U+2421 for DEL) and every C1 control and

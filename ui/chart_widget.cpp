@@ -14,42 +14,44 @@
 #include <QStyleOptionFocusRect>
 #include <QSvgGenerator>
 
-#include <algorithm>
+#include <optional>
 
 namespace nelin {
 namespace {
 
-// Axis labels written by a number pattern, with "." as the decimal separator
-// and the system's thousands separator.
-class PatternTicker : public QCPAxisTicker {
+// The ticks of the charts' one rule, labelled by the chart's number
+// pattern with "." as the decimal separator and the system's thousands
+// separator. QCustomPlot places sub-ticks between them, and one tick
+// beyond each end of the range gives sub-ticks up to the axis's ends.
+class ChartTicker : public QCPAxisTicker {
 public:
-    explicit PatternTicker(std::string_view pattern)
-        : pattern_(ParseNumberPattern(pattern)),
-          thousandsSeparator_(QLocale::system().groupSeparator().toStdString())
+    ChartTicker(const ChartView& view, bool vertical)
+        : view_(view), vertical_(vertical), thousandsSeparator_(QLocale::system().groupSeparator().toStdString())
     {
     }
 
 protected:
+    double getTickStep(const QCPRange& range) override { return AxisTickStep({range.lower, range.upper}); }
+    QVector<double> createTickVector(double tickStep, const QCPRange& range) override
+    {
+        const std::vector<double> ticks = AxisTicksAt({range.lower - tickStep, range.upper + tickStep}, tickStep);
+        return QVector<double>(ticks.begin(), ticks.end());
+    }
     QString getTickLabel(double tick, const QLocale&, QChar, int) override
     {
-        return QString::fromStdString(FormatWithPattern(tick, pattern_, thousandsSeparator_));
+        return QString::fromStdString(vertical_ ? view_.YLabel(tick, thousandsSeparator_)
+                                                : view_.XLabel(tick, thousandsSeparator_));
     }
 
 private:
-    NumberPattern pattern_;
+    const ChartView& view_;
+    bool vertical_;
     std::string thousandsSeparator_;
 };
 
-// The chart's rule as the chart's own range type.
-QCPRange Padded(double lowest, double highest, double pixels)
+void SetupAxis(QCPAxis* axis, const ChartView& view, bool vertical)
 {
-    const AxisRange range = PaddedRange(lowest, highest, pixels);
-    return {range.lower, range.upper};
-}
-
-void SetupAxis(QCPAxis* axis, std::string_view pattern)
-{
-    axis->setTicker(QSharedPointer<QCPAxisTicker>(new PatternTicker(pattern)));
+    axis->setTicker(QSharedPointer<QCPAxisTicker>(new ChartTicker(view, vertical)));
     // Ticks outside the plotting area, clear of the markers at its edges.
     axis->setTickLengthIn(0);
     axis->setTickLengthOut(4);
@@ -62,6 +64,13 @@ QAccessibleInterface* ChartAccessible(const QString& className, QObject* object)
 {
     if (className != QLatin1String(ChartWidget::staticMetaObject.className()) || !object->isWidgetType()) return nullptr;
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+}
+
+std::optional<DragButton> DragButtonOf(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton) return DragButton::Left;
+    if (button == Qt::RightButton) return DragButton::Right;
+    return std::nullopt;
 }
 
 } // namespace
@@ -77,8 +86,10 @@ ChartWidget::ChartWidget(QWidget* parent) : QCustomPlot(parent)
     setAccessibleDescription(QString::fromUtf8(NoPointsDescription));
 }
 
-void ChartWidget::Setup(const QString& title, std::string_view verticalPattern)
+void ChartWidget::Setup(int number)
 {
+    view_ = ChartView(number, width(), height());
+    const QString title = QString::fromUtf8(view_.Spec().title);
     setFocusPolicy(Qt::StrongFocus);
     setBackground(Qt::white);
     legend->setVisible(false);
@@ -92,10 +103,8 @@ void ChartWidget::Setup(const QString& title, std::string_view verticalPattern)
     title_->setTextColor(Qt::black);
     plotLayout()->addElement(0, 0, title_);
 
-    SetupAxis(xAxis, HorizontalPattern);
-    SetupAxis(yAxis, verticalPattern);
-    automaticX_ = xAxis->range();
-    automaticY_ = yAxis->range();
+    SetupAxis(xAxis, view_, false);
+    SetupAxis(yAxis, view_, true);
     setSelectionRectMode(QCP::srmZoom);
     setToolTip(QString::fromUtf8(ChartHint.data(), static_cast<qsizetype>(ChartHint.size())));
 
@@ -108,12 +117,8 @@ void ChartWidget::Setup(const QString& title, std::string_view verticalPattern)
     QPixmap marker(MarkerSize, MarkerSize);
     marker.fill(Qt::black);
     series_->setScatterStyle(QCPScatterStyle(marker));
-}
-
-void ChartWidget::Setup(int number)
-{
-    const ChartSpec& spec = RunChartSpecs.at(static_cast<std::size_t>(number - 1));
-    Setup(QString::fromUtf8(spec.title), spec.verticalPattern);
+    pointsStale_ = true;
+    replot(rpQueuedReplot);
 }
 
 QString ChartWidget::Title() const
@@ -123,69 +128,38 @@ QString ChartWidget::Title() const
 
 void ChartWidget::ClearPoints()
 {
-    points_.clear();
-    sorted_ = true;
-    seriesStale_ = true;
-    rangesStale_ = true;
+    view_.ClearPoints();
+    pointsStale_ = true;
     replot(rpQueuedReplot);
 }
 
 void ChartWidget::AddPoint(double x, double y)
 {
-    if (!points_.empty() && x < points_.back().key) sorted_ = false;
-    points_.push_back(QCPGraphData(x, y));
-    seriesStale_ = true;
-    rangesStale_ = true;
+    view_.AddPoint(x, y);
+    pointsStale_ = true;
     replot(rpQueuedReplot);
 }
 
-void ChartWidget::SortPoints()
-{
-    // A stable sort of the points in their order of addition puts each one
-    // after every earlier point whose x is not greater than its own.
-    if (!sorted_) {
-        std::stable_sort(points_.begin(), points_.end(),
-                         [](const QCPGraphData& a, const QCPGraphData& b) { return a.key < b.key; });
-        sorted_ = true;
-    }
-}
-
-const std::vector<QCPGraphData>& ChartWidget::Points()
-{
-    SortPoints();
-    return points_;
-}
-
+// Hands the model's points, ranges and description to the plot before it
+// draws.
 void ChartWidget::PrepareReplot()
 {
-    if (seriesStale_) {
-        seriesStale_ = false;
-        SortPoints();
-        series_->data()->set(QVector<QCPGraphData>(points_.begin(), points_.end()), true);
+    if (pointsStale_) {
+        pointsStale_ = false;
+        QVector<QCPGraphData> points;
+        points.reserve(static_cast<qsizetype>(view_.Points().size()));
+        for (const auto& [x, y] : view_.Points()) points.push_back(QCPGraphData(x, y));
+        if (series_) series_->data()->set(points, true);
+        setAccessibleDescription(QString::fromStdString(view_.Description()));
     }
-    if (!rangesStale_) return;
-    rangesStale_ = false;
-    if (points_.empty()) {
-        setAccessibleDescription(QString::fromUtf8(NoPointsDescription));
-    } else {
-        auto [low, high] = std::minmax_element(points_.begin(), points_.end(), [](const QCPGraphData& a, const QCPGraphData& b) {
-            return a.value < b.value;
-        });
-        automaticX_ = Padded(points_.front().key, points_.back().key, width());
-        automaticY_ = Padded(low->value, high->value, height());
-        Describe(low->value, high->value);
-    }
-    if (automatic_) {
-        xAxis->setRange(automaticX_);
-        yAxis->setRange(automaticY_);
-    }
+    ApplyRanges();
 }
 
-// What a screen reader says of the chart beyond its title.
-void ChartWidget::Describe(double lowest, double highest)
+void ChartWidget::ApplyRanges()
 {
-    setAccessibleDescription(QString::fromStdString(
-        ChartDescription(points_.size(), points_.front().key, points_.back().key, lowest, highest)));
+    const AxisRange x = view_.XRange(), y = view_.YRange();
+    xAxis->setRange(x.lower, x.upper);
+    yAxis->setRange(y.lower, y.upper);
 }
 
 void ChartWidget::paintEvent(QPaintEvent* event)
@@ -206,6 +180,12 @@ void ChartWidget::paintEvent(QPaintEvent* event)
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
+void ChartWidget::resizeEvent(QResizeEvent* event)
+{
+    view_.Resize(event->size().width(), event->size().height());
+    QCustomPlot::resizeEvent(event);
+}
+
 void ChartWidget::focusInEvent(QFocusEvent* event)
 {
     QCustomPlot::focusInEvent(event);
@@ -218,73 +198,45 @@ void ChartWidget::focusOutEvent(QFocusEvent* event)
     update();
 }
 
-void ChartWidget::UndoZoom()
-{
-    automatic_ = true;
-    rangesStale_ = true;
-}
-
+// The model decides; QCustomPlot draws the band of a left drag.
 void ChartWidget::mousePressEvent(QMouseEvent* event)
 {
-    pressPos_ = event->pos();
-    const bool inPlot = axisRect()->rect().contains(event->pos());
-    if (event->button() == Qt::RightButton) {
-        scrolling_ = inPlot;
-        scrollPos_ = event->pos();
+    const QRect plot = axisRect()->rect();
+    view_.SetPlotArea(plot.left(), plot.top(), plot.width(), plot.height());
+    const std::optional<DragButton> button = DragButtonOf(event->button());
+    const QPoint at = event->pos();
+    if (!button || !view_.Press(*button, at.x(), at.y())) {
+        // A press on the title or the axis labels does nothing.
+        if (event->button() == Qt::LeftButton) setFocus(Qt::MouseFocusReason);
         return;
     }
-    // Only a press inside the plotting area starts a zoom; one on the title
-    // or the axis labels does nothing.
-    if (event->button() == Qt::LeftButton && !inPlot) {
-        setFocus(Qt::MouseFocusReason);
-        return;
-    }
-    QCustomPlot::mousePressEvent(event);
+    if (*button == DragButton::Left) QCustomPlot::mousePressEvent(event);
 }
 
 void ChartWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!scrolling_) {
-        QCustomPlot::mouseMoveEvent(event);
-        return;
+    const bool scrolling = view_.Scrolling();
+    const QPoint at = event->pos();
+    if (view_.Move(at.x(), at.y()) && scrolling) {
+        ApplyRanges();
+        replot(rpQueuedReplot);
     }
-    // The points follow the pointer.
-    PrepareReplot();
-    automatic_ = false;
-    const QPoint to = event->pos();
-    xAxis->moveRange(xAxis->pixelToCoord(scrollPos_.x()) - xAxis->pixelToCoord(to.x()));
-    yAxis->moveRange(yAxis->pixelToCoord(scrollPos_.y()) - yAxis->pixelToCoord(to.y()));
-    scrollPos_ = to;
-    replot(rpQueuedReplot);
+    if (!scrolling) QCustomPlot::mouseMoveEvent(event);
 }
 
 void ChartWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton) {
-        scrolling_ = false;
-        return;
+    if (event->button() == Qt::LeftButton) QCustomPlot::mouseReleaseEvent(event);
+    const std::optional<DragButton> button = DragButtonOf(event->button());
+    const QPoint at = event->pos();
+    if (button && view_.Dragging() && view_.Release(at.x(), at.y())) {
+        ApplyRanges();
+        replot(rpQueuedReplot);
     }
-    QCustomPlot::mouseReleaseEvent(event);
 }
 
-// Decides from where the drag began and ended: towards the lower right it
-// zooms into the rectangle, in any other direction it undoes.
-void ChartWidget::processRectZoom(QRect, QMouseEvent* event)
-{
-    const QPoint from = pressPos_;
-    const QPoint to = event->pos();
-    const DragAction action = LeftDrag(from.x(), from.y(), to.x(), to.y());
-    if (action == DragAction::Nothing) return;
-    if (action == DragAction::Zoom) {
-        PrepareReplot();
-        automatic_ = false;
-        xAxis->setRange(xAxis->pixelToCoord(from.x()), xAxis->pixelToCoord(to.x()));
-        yAxis->setRange(yAxis->pixelToCoord(to.y()), yAxis->pixelToCoord(from.y()));
-    } else {
-        UndoZoom();
-    }
-    replot(rpQueuedReplot);
-}
+// The model decides what a left drag does when it is released.
+void ChartWidget::processRectZoom(QRect, QMouseEvent*) {}
 
 QByteArray ChartWidget::PictureBytes(PictureFormat format)
 {

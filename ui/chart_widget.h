@@ -1,20 +1,21 @@
 #pragma once
-// One of the four charts: a QCustomPlot with a single point series drawn as
-// black 5 x 5 squares, a bold title and number patterns on the axes. Its axes
-// follow the points until the user fixes them: a left drag from upper left
-// to lower right zooms into the rectangle, a right drag scrolls, and a left
-// drag in any other direction undoes both; each starts inside the plotting
-// area. The chart shows the keyboard focus with the style's focus frame, and
-// tells screen readers its title and what it shows.
+// One of the four charts on screen: a QCustomPlot with a single point series
+// drawn as black 5 x 5 squares, a bold title and number patterns on the
+// axes, over the chart's model (ChartView), which holds the points, the
+// ranges, the ticks and the drags. The widget forwards the mouse to the
+// model and draws what it holds: a left drag from upper left to lower right
+// zooms into the rectangle, a right drag scrolls, and a left drag in any
+// other direction undoes both; each starts inside the plotting area. The
+// chart shows the keyboard focus with the style's focus frame, and tells
+// screen readers its title and what it shows.
 
 #include "output/chart_view.h"
-#include "output/number_pattern.h"
 #include "output/picture_format.h"
 #include "output/point_chart.h"
 
 #include <qcustomplot.h>
 
-#include <array>
+#include <utility>
 #include <vector>
 
 namespace nelin {
@@ -25,20 +26,18 @@ class ChartWidget : public QCustomPlot, public PointChart {
 public:
     explicit ChartWidget(QWidget* parent = nullptr);
 
-    // The one setup of every chart; they differ in title and in the pattern
-    // of the vertical axis labels.
-    void Setup(const QString& title, std::string_view verticalPattern);
-    // The setup of chart `number` (1 ... 4) of a run.
+    // The one setup of every chart: chart `number` (1 ... 4) of a run.
     void Setup(int number);
 
     void ClearPoints() override;
     void AddPoint(double x, double y) override;
 
     // The series' points in their order: ascending x, equal x as added.
-    const std::vector<QCPGraphData>& Points();
+    const std::vector<std::pair<double, double>>& Points() { return view_.Points(); }
     QString Title() const;
     // True while the axes follow the points, false once zoomed or scrolled.
-    bool AxesAutomatic() const { return automatic_; }
+    bool AxesAutomatic() const { return view_.Automatic(); }
+    ChartView& View() { return view_; }
 
     // The chart drawn afresh at its size and the axis ranges in force, as a
     // file's bytes in the given format.
@@ -51,28 +50,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void processRectZoom(QRect rect, QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void PrepareReplot();
-    void SortPoints();
-    void UndoZoom();
-    void Describe(double lowest, double highest);
+    void ApplyRanges();
     QByteArray VectorPictureBytes(PictureFormat format);
     void DrawVector(QCPPainter& painter);
 
+    ChartView view_{1, SavedChartWidth, SavedChartHeight};
     QCPGraph* series_ = nullptr;
     QCPTextElement* title_ = nullptr;
-    std::vector<QCPGraphData> points_; // in order of addition until sorted
-    bool sorted_ = true;
-    bool seriesStale_ = false;
-    bool automatic_ = true;
-    bool rangesStale_ = false;
-    QCPRange automaticX_, automaticY_; // the ranges while automatic
-    QPoint pressPos_;
-    bool scrolling_ = false;
-    QPoint scrollPos_;
+    bool pointsStale_ = false;
 };
 
 } // namespace nelin

@@ -1,6 +1,7 @@
 #include "ui/tform1.h"
 
 #include "app/control_texts.h"
+#include "app/front_end.h"
 #include "app/key_filter.h"
 #include "platform/errors.h"
 #include "ui/chart_widget.h"
@@ -29,36 +30,27 @@ namespace nelin {
 
 QValidator::State FieldLengthLimit::validate(QString& text, int&) const
 {
-    return text.size() <= MaxFieldTextLength ? Acceptable : Invalid;
+    return FieldTextFits(static_cast<std::size_t>(text.size())) ? Acceptable : Invalid;
 }
 
 namespace {
 
-// The character a key press types, if it types one. Keys that only move the
-// caret or edit (arrows, Home, End, Delete, Insert, Tab) type none, and so
-// do modifier-only presses. Ctrl with a letter types that letter's control
-// character, as Ctrl+C, Ctrl+X and Ctrl+V do in an edit field.
-std::optional<char32_t> TypedCharacter(const QKeyEvent& event)
+// A key press as the fields' rules take it: the key by the name a browser
+// gives it, or the character it types without Ctrl.
+KeyFacts KeyFactsOf(const QKeyEvent& event)
 {
+    KeyFacts facts;
+    facts.control = event.modifiers() & Qt::ControlModifier;
+    facts.alt = event.modifiers() & Qt::AltModifier;
     const int key = event.key();
-    switch (key) {
-    case Qt::Key_Backspace:
-        return Backspace;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return U'\r';
-    case Qt::Key_Escape:
-        return U'\x1b';
-    default:
-        break;
-    }
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
-        return static_cast<char32_t>(key - Qt::Key_A + 1);
-    }
-    const QList<uint> text = event.text().toUcs4();
-    if (text.size() != 1 || text.front() < 0x20 || text.front() == 0x7f) return std::nullopt;
-    return static_cast<char32_t>(text.front());
+    const QString text = event.text();
+    if (key == Qt::Key_Backspace) facts.key = "Backspace";
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter) facts.key = "Enter";
+    else if (key == Qt::Key_Escape) facts.key = "Escape";
+    else if (!text.isEmpty() && text.front() >= QChar(0x20) && text != QStringLiteral("\x7f")) facts.key = text.toStdString();
+    else if (key >= Qt::Key_A && key <= Qt::Key_Z) facts.key = std::string(1, static_cast<char>('a' + (key - Qt::Key_A)));
+    else facts.key = "Unidentified";
+    return facts;
 }
 
 // A label is as wide as its text. The stand-in for the layout's font runs
@@ -236,20 +228,20 @@ void TForm1::Guarded(Press&& press)
     ShowOutcome(result);
 }
 
+// The box comes from the press's outcome; the error box adds the full
+// stop to the error's message itself.
 void TForm1::ShowOutcome(const PressResult& result)
 {
-    switch (result.outcome) {
-    case PressOutcome::Ok:
+    switch (MessageOf(result).box) {
+    case MessageBox::None:
         return;
-    case PressOutcome::Range:
+    case MessageBox::Range:
         messages_.ShowRangeMessage();
         return;
-    case PressOutcome::Conversion:
-    case PressOutcome::Fault:
-    case PressOutcome::File:
-        break;
+    case MessageBox::Error:
+        messages_.ShowError(QString::fromStdString(result.message));
+        return;
     }
-    messages_.ShowError(QString::fromStdString(result.message));
 }
 
 ParameterFieldTexts TForm1::FieldTexts() const
@@ -306,8 +298,11 @@ void TForm1::Edit7Change() { state_.StepPosition = 0; }
 bool TForm1::FieldAccepts(std::size_t index, char32_t typed) const
 {
     const QLineEdit& field = *fields_[index];
-    const int start = field.hasSelectedText() ? field.selectionStart() : field.cursorPosition();
-    return AcceptsTypedCharacter(ParameterFields[index].filter, typed, field.text().toStdString(), start == 0);
+    const std::string text = field.text().toStdString();
+    const int caret = field.cursorPosition();
+    const auto start = static_cast<std::size_t>(field.hasSelectedText() ? field.selectionStart() : caret);
+    const auto end = static_cast<std::size_t>(field.hasSelectedText() ? field.selectionEnd() : caret);
+    return AcceptsTypedCharacter(ParameterFields[index].filter, typed, text, FieldState{text, start, end}.AtStart());
 }
 
 bool TForm1::Edit1KeyPress(char32_t typed) { return FieldAccepts(0, typed); }
@@ -321,7 +316,7 @@ bool TForm1::Edit7KeyPress(char32_t typed) { return FieldAccepts(6, typed); }
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
-    const std::optional<char32_t> typed = TypedCharacter(*static_cast<QKeyEvent*>(event));
+    const std::optional<char32_t> typed = TypedCharacter(KeyFactsOf(*static_cast<QKeyEvent*>(event)));
     if (!typed) return false;
     const auto field = std::find(fields_.begin(), fields_.end(), watched);
     if (field == fields_.end()) return false;

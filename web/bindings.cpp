@@ -1,7 +1,9 @@
-// The page's core handed to JavaScript. Every function reports its errors
-// as values: no exception crosses into JavaScript, and one that is not the
-// page's own is shown as the default error box shows it.
+// The page's core handed to JavaScript as a typed object, PageCore, with
+// its enumerations. Every method reports its errors as values: no
+// exception crosses into JavaScript, and one that is not the page's own is
+// shown as the default error box shows it.
 #include "app/control_texts.h"
+#include "app/front_end.h"
 #include "app/key_filter.h"
 #include "app/parameter_fields.h"
 #include "output/log_file.h"
@@ -17,12 +19,6 @@ using emscripten::val;
 
 namespace nelin {
 namespace {
-
-PageCore& Core()
-{
-    static PageCore core;
-    return core;
-}
 
 // The charts are 1 ... 4, the fields 0 ... 6: anything else the view asks
 // for is nothing, never an error that would cross into JavaScript.
@@ -43,31 +39,20 @@ val Bytes(const std::string& bytes)
     return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data()))).call<val>("slice");
 }
 
-std::string FromBytes(const val& array)
-{
-    return array.as<std::string>();
-}
-
-val Outcome(const PressResult& result)
-{
-    val outcome = val::object();
-    outcome.set("ok", result.outcome == PressOutcome::Ok);
-    outcome.set("range", result.outcome == PressOutcome::Range);
-    outcome.set("message", MessageText(result));
-    return outcome;
-}
-
 val Failure(const std::exception& error)
 {
     val outcome = val::object();
-    outcome.set("ok", false);
-    outcome.set("range", false);
+    outcome.set("box", MessageBox::Error);
     outcome.set("message", ErrorBoxText(error.what()));
+    outcome.set("cleared", false);
+    outcome.set("added", std::string());
+    outcome.set("files", val::array());
     return outcome;
 }
 
-// The texts the page is built from: the window's, the fields', the help.
-val Texts()
+// The texts and tables the page is built from: the window's, the fields'
+// in their screen order, the buttons, the charts' titles.
+val Texts(PageCore&)
 {
     val texts = val::object();
     texts.set("title", std::string(WindowTitle));
@@ -80,6 +65,7 @@ val Texts()
         entry.set("hint", std::string(control.hint));
         controls.set(std::string(control.control), entry);
     }
+    for (const ButtonControl& button : ButtonControls) controls[std::string(button.control)].set("button", button.button);
     texts.set("controls", controls);
     val fields = val::array();
     for (const ParameterField& field : ParameterFields) {
@@ -93,63 +79,63 @@ val Texts()
         fields.call<void>("push", entry);
     }
     texts.set("fields", fields);
+    val order = val::array();
+    for (const std::size_t index : FieldScreenOrder) order.call<void>("push", static_cast<int>(index));
+    texts.set("fieldOrder", order);
     val charts = val::array();
     for (const ChartSpec& spec : RunChartSpecs) charts.call<void>("push", std::string(spec.title));
     texts.set("charts", charts);
     texts.set("width", SavedChartWidth);
     texts.set("height", SavedChartHeight);
     texts.set("marker", MarkerSize);
-    texts.set("maxLength", MaxFieldTextLength);
     return texts;
 }
 
-// Whether the field lets the typed character in, as the window's filter.
-bool Accepts(int field, const std::string& typed, const std::string& text, bool atStart)
+bool TakesKey(PageCore&, int field, const std::string& key, bool control, bool alt, const std::string& text,
+              int selectionStart, int selectionEnd)
 {
-    if (field < 0 || field >= static_cast<int>(ParameterFields.size())) return false;
-    std::size_t length = 0;
-    char32_t c = 0;
-    const auto lead = static_cast<unsigned char>(typed.empty() ? 0 : typed[0]);
-    length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (typed.size() != length) return false; // one character at a time
-    c = length == 1 ? lead : lead & (0xFF >> (length + 1));
-    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(typed[i]) & 0x3F);
-    return AcceptsTypedCharacter(ParameterFields.at(static_cast<std::size_t>(field)).filter, c, text, atStart);
+    if (field < 0 || selectionStart < 0 || selectionEnd < 0) return false;
+    return PageCore::TakesKey(static_cast<std::size_t>(field), KeyFacts{key, control, alt},
+                              FieldState{text, static_cast<std::size_t>(selectionStart),
+                                         static_cast<std::size_t>(selectionEnd)});
 }
 
-val Press(const std::string& button, const val& texts, bool diode)
+bool TakesInsertion(PageCore&, const std::string& text, int selectionStart, int selectionEnd, const std::string& inserted)
+{
+    if (selectionStart < 0 || selectionEnd < 0) return false;
+    return FieldTakesInsertion(
+        FieldState{text, static_cast<std::size_t>(selectionStart), static_cast<std::size_t>(selectionEnd)}, inserted);
+}
+
+val Press(PageCore& core, Button button, const val& texts, bool diode)
 {
     try {
         std::array<std::string, 7> fields;
         for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = texts[static_cast<unsigned>(i)].as<std::string>();
-        LogChanges log;
-        val outcome = Outcome(Core().Press(button, fields, diode, log));
-        outcome.set("cleared", log.cleared);
-        // The lines as the log box holds them, each followed by its break,
-        // handed over as one text.
-        std::string added;
-        for (const std::string& line : log.lines) added += line + '\n';
-        outcome.set("added", added);
+        const PageOutcome result = core.Press(button, fields, diode);
+        val outcome = val::object();
+        outcome.set("box", result.box);
+        outcome.set("message", result.message);
+        outcome.set("cleared", result.cleared);
+        outcome.set("added", result.added);
         return outcome;
     } catch (const std::exception& error) {
         return Failure(error);
     }
 }
 
-val Save(const val& pixels, const std::string& logText, const val& clock)
+// `clock` gives the local time as {year, month, day, hour, minute, second}.
+val Save(PageCore& core, const val& pixels, const std::string& logText, const val& clock)
 {
     try {
         std::array<std::string, 4> rgba;
-        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = FromBytes(pixels[i]);
-        std::vector<SavedFile> files;
-        const LocalTimeSource time = [&clock] {
-            const val now = clock();
-            return LocalTime{now[0].as<int>(), now[1].as<int>(), now[2].as<int>(),
-                             now[3].as<int>(), now[4].as<int>(), now[5].as<int>()};
-        };
-        val outcome = Outcome(Core().Save(rgba, logText, time, files));
+        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = pixels[i].as<std::string>();
+        const SaveOutcome result = core.Save(rgba, logText, [&clock] { return clock().as<LocalTime>(); });
+        val outcome = val::object();
+        outcome.set("box", result.box);
+        outcome.set("message", result.message);
         val list = val::array();
-        for (const SavedFile& file : files) {
+        for (const SavedFile& file : result.files) {
             val entry = val::object();
             entry.set("name", file.name);
             entry.set("bytes", Bytes(file.bytes));
@@ -162,73 +148,73 @@ val Save(const val& pixels, const std::string& logText, const val& clock)
     }
 }
 
-// What the view draws of chart `number` in a plotting area: the points in
-// pixels, the ticks with their pixels and labels, the description.
-val Chart(int number, int left, int top, int width, int height, const std::string& thousandsSeparator)
+val Ticks(const std::vector<AxisTick>& ticks)
+{
+    val list = val::array();
+    for (const AxisTick& tick : ticks) {
+        val entry = val::object();
+        entry.set("pixel", tick.pixel);
+        entry.set("label", tick.label);
+        entry.set("zero", tick.zero);
+        list.call<void>("push", entry);
+    }
+    return list;
+}
+
+// What the view draws of chart `number` in a plotting area.
+val Draw(PageCore& core, int number, const PlotArea& area, const std::string& thousandsSeparator)
 {
     if (!IsChart(number)) return val::null();
-    ChartView& chart = Core().Chart(number);
-    chart.SetPlotArea(left, top, width, height);
-    // The points' pixels, x and y in turn, as one array of numbers.
-    std::vector<double> pixels;
-    pixels.reserve(chart.Points().size() * 2);
-    for (const auto& [x, y] : chart.Points()) {
-        pixels.push_back(chart.XPixel(x));
-        pixels.push_back(chart.YPixel(y));
-    }
-    const val points = val(emscripten::typed_memory_view(pixels.size(), pixels.data())).call<val>("slice");
-    const auto ticks = [&](bool vertical) {
-        val list = val::array();
-        for (const double tick : vertical ? chart.YTicks() : chart.XTicks()) {
-            val entry = val::object();
-            entry.set("pixel", vertical ? chart.YPixel(tick) : chart.XPixel(tick));
-            entry.set("label", vertical ? chart.YLabel(tick, thousandsSeparator) : chart.XLabel(tick, thousandsSeparator));
-            entry.set("zero", tick == 0);
-            list.call<void>("push", entry);
-        }
-        return list;
-    };
+    const ChartDrawing drawing = core.Draw(number, area, thousandsSeparator);
     val view = val::object();
-    view.set("points", points);
-    view.set("xTicks", ticks(false));
-    view.set("yTicks", ticks(true));
-    view.set("description", chart.Description());
-    view.set("automatic", chart.Automatic());
+    view.set("points", val(emscripten::typed_memory_view(drawing.points.size(), drawing.points.data())).call<val>("slice"));
+    view.set("xTicks", Ticks(drawing.xTicks));
+    view.set("yTicks", Ticks(drawing.yTicks));
+    view.set("band", drawing.band ? val(*drawing.band) : val::null());
+    view.set("description", drawing.description);
     return view;
 }
 
-// The labels the view must make room for, before it lays the chart out.
-val Labels(int number, const std::string& thousandsSeparator)
+val VerticalLabels(PageCore& core, int number, const std::string& thousandsSeparator)
 {
     if (!IsChart(number)) return val::array();
-    ChartView& chart = Core().Chart(number);
-    std::vector<std::string> labels;
-    for (const double tick : chart.YTicks()) labels.push_back(chart.YLabel(tick, thousandsSeparator));
-    return Strings(labels);
+    return Strings(core.VerticalLabels(number, thousandsSeparator));
 }
 
-bool Drag(int number, int fromX, int fromY, int toX, int toY)
+// A pointer's press, move and release on a chart, in the chart's pixels;
+// true when the press starts a drag, or the chart is to be drawn again.
+bool PointerDown(PageCore& core, int number, DragButton button, int x, int y)
 {
-    return IsChart(number) && Core().Chart(number).LeftDrag(fromX, fromY, toX, toY);
+    return IsChart(number) && core.Chart(number).Press(button, x, y);
 }
 
-void Scroll(int number, int dx, int dy)
+bool PointerMove(PageCore& core, int number, int x, int y)
 {
-    if (IsChart(number)) Core().Chart(number).Scroll(dx, dy);
+    return IsChart(number) && core.Chart(number).Move(x, y);
 }
 
-void FieldChanged()
+bool PointerUp(PageCore& core, int number, int x, int y)
 {
-    Core().FieldChanged();
+    return IsChart(number) && core.Chart(number).Release(x, y);
 }
 
-void DiodeClicked(bool ticked)
+void PointerCancel(PageCore& core, int number)
 {
-    Core().DiodeClicked(ticked);
+    if (IsChart(number)) core.Chart(number).CancelDrag();
+}
+
+void FieldChanged(PageCore& core)
+{
+    core.FieldChanged();
+}
+
+void DiodeClicked(PageCore& core, bool ticked)
+{
+    core.DiodeClicked(ticked);
 }
 
 // The log's text as "Ulož" writes it, for a test that reads what the page holds.
-val LogFile(const std::string& text)
+val LogFile(PageCore&, const std::string& text)
 {
     return Bytes(LogFileBytes(text));
 }
@@ -238,15 +224,48 @@ val LogFile(const std::string& text)
 
 EMSCRIPTEN_BINDINGS(nelin)
 {
-    emscripten::function("texts", &nelin::Texts);
-    emscripten::function("accepts", &nelin::Accepts);
-    emscripten::function("press", &nelin::Press);
-    emscripten::function("save", &nelin::Save);
-    emscripten::function("chart", &nelin::Chart);
-    emscripten::function("labels", &nelin::Labels);
-    emscripten::function("drag", &nelin::Drag);
-    emscripten::function("scroll", &nelin::Scroll);
-    emscripten::function("fieldChanged", &nelin::FieldChanged);
-    emscripten::function("diodeClicked", &nelin::DiodeClicked);
-    emscripten::function("logFile", &nelin::LogFile);
+    using namespace nelin;
+    emscripten::enum_<Button>("Button")
+        .value("FullRun", Button::FullRun)
+        .value("Save", Button::Save)
+        .value("Step", Button::Step)
+        .value("Help", Button::Help);
+    emscripten::enum_<MessageBox>("MessageBox")
+        .value("None", MessageBox::None)
+        .value("Range", MessageBox::Range)
+        .value("Error", MessageBox::Error);
+    emscripten::enum_<DragButton>("DragButton").value("Left", DragButton::Left).value("Right", DragButton::Right);
+    emscripten::value_object<LocalTime>("LocalTime")
+        .field("year", &LocalTime::year)
+        .field("month", &LocalTime::month)
+        .field("day", &LocalTime::day)
+        .field("hour", &LocalTime::hour)
+        .field("minute", &LocalTime::minute)
+        .field("second", &LocalTime::second);
+    emscripten::value_object<PlotArea>("PlotArea")
+        .field("left", &PlotArea::left)
+        .field("top", &PlotArea::top)
+        .field("width", &PlotArea::width)
+        .field("height", &PlotArea::height);
+    emscripten::value_object<DragBand>("DragBand")
+        .field("left", &DragBand::left)
+        .field("top", &DragBand::top)
+        .field("width", &DragBand::width)
+        .field("height", &DragBand::height);
+    emscripten::class_<PageCore>("PageCore")
+        .constructor<>()
+        .function("texts", &Texts)
+        .function("takesKey", &TakesKey)
+        .function("takesInsertion", &TakesInsertion)
+        .function("press", &Press)
+        .function("save", &Save)
+        .function("draw", &Draw)
+        .function("verticalLabels", &VerticalLabels)
+        .function("pointerDown", &PointerDown)
+        .function("pointerMove", &PointerMove)
+        .function("pointerUp", &PointerUp)
+        .function("pointerCancel", &PointerCancel)
+        .function("fieldChanged", &FieldChanged)
+        .function("diodeClicked", &DiodeClicked)
+        .function("logFile", &LogFile);
 }

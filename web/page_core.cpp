@@ -1,9 +1,26 @@
 #include "web/page_core.h"
 
 #include "output/bmp_file.h"
+#include "output/output_log.h"
 
 namespace nelin {
 namespace {
+
+// What a press did to the log.
+struct LogChanges : OutputLog {
+    PageOutcome& outcome;
+    explicit LogChanges(PageOutcome& changed) : outcome(changed) {}
+    void ClearLog() override
+    {
+        outcome.cleared = true;
+        outcome.added.clear();
+    }
+    void AppendLogLine(std::string_view line) override
+    {
+        outcome.added += line;
+        outcome.added += '\n';
+    }
+};
 
 // The browser's side of a save: the pictures it drew and the files it
 // will offer.
@@ -35,24 +52,71 @@ PageCore::PageCore()
     state_.Parameters = DefaultParameters();
 }
 
-PressResult PageCore::Press(std::string_view button, const std::array<std::string, 7>& texts, bool diodeTicked,
-                            LogChanges& log)
+PageOutcome PageCore::Press(Button button, const std::array<std::string, 7>& texts, bool diodeTicked)
 {
     ParameterFieldTexts fields;
     for (std::size_t i = 0; i < ParameterFields.size(); ++i) fields.*ParameterFields[i].text = texts[i];
     const RunCharts charts{&charts_[0], &charts_[1], &charts_[2], &charts_[3]};
-    if (button == "Vykresli") return PressFullRun(state_, fields, diodeTicked, log, charts);
-    if (button == "Krokuj") return PressStep(state_, fields, diodeTicked, log, charts);
-    if (button == "Pomoc") return PressHelp(state_, log);
-    return {}; // no button of the page's
+    PageOutcome outcome;
+    LogChanges log(outcome);
+    PressResult result;
+    switch (button) {
+    case Button::FullRun:
+        result = PressFullRun(state_, fields, diodeTicked, log, charts);
+        break;
+    case Button::Step:
+        result = PressStep(state_, fields, diodeTicked, log, charts);
+        break;
+    case Button::Help:
+        result = PressHelp(state_, log);
+        break;
+    case Button::Save:
+        break;
+    }
+    PressMessage message = MessageOf(result);
+    outcome.box = message.box;
+    outcome.message = std::move(message.text);
+    return outcome;
 }
 
-PressResult PageCore::Save(const std::array<std::string, 4>& pixels, const std::string& logText,
-                           const LocalTimeSource& clock, std::vector<SavedFile>& files)
+SaveOutcome PageCore::Save(const std::array<std::string, 4>& pixels, const std::string& logText,
+                           const LocalTimeSource& clock)
 {
-    files.clear();
-    BrowserSave target(pixels, logText, files);
-    return PressSave(state_, target, clock);
+    SaveOutcome outcome;
+    BrowserSave target(pixels, logText, outcome.files);
+    PressMessage message = MessageOf(PressSave(state_, target, clock));
+    outcome.box = message.box;
+    outcome.message = std::move(message.text);
+    return outcome;
+}
+
+bool PageCore::TakesKey(std::size_t index, const KeyFacts& key, const FieldState& field)
+{
+    return index < ParameterFields.size() && FieldTakesKey(ParameterFields[index].filter, key, field);
+}
+
+ChartDrawing PageCore::Draw(int number, const PlotArea& area, std::string_view thousandsSeparator)
+{
+    ChartView& chart = Chart(number);
+    chart.SetPlotArea(area.left, area.top, area.width, area.height);
+    ChartDrawing drawing;
+    drawing.points.reserve(chart.Points().size() * 2);
+    for (const auto& [x, y] : chart.Points()) {
+        drawing.points.push_back(chart.XPixel(x));
+        drawing.points.push_back(chart.YPixel(y));
+    }
+    drawing.xTicks = chart.XTicks(thousandsSeparator);
+    drawing.yTicks = chart.YTicks(thousandsSeparator);
+    drawing.band = chart.Band();
+    drawing.description = chart.Description();
+    return drawing;
+}
+
+std::vector<std::string> PageCore::VerticalLabels(int number, std::string_view thousandsSeparator)
+{
+    std::vector<std::string> labels;
+    for (const AxisTick& tick : Chart(number).YTicks(thousandsSeparator)) labels.push_back(tick.label);
+    return labels;
 }
 
 } // namespace nelin

@@ -6,11 +6,12 @@
 "use strict";
 
 (async function () {
-  const core = await NelinCore();
+  const module = await NelinCore();
+  const core = new module.PageCore();
   const texts = core.texts();
   const $ = (id) => document.getElementById(id);
   const fields = [];
-  const charts = [1, 2, 3, 4].map((n) => ({ number: n, canvas: $("Chart" + n), area: null, drag: null }));
+  const charts = [1, 2, 3, 4].map((n) => ({ number: n, canvas: $("Chart" + n) }));
   // The thousands separator of the reader's locale, as the desktop takes the system's.
   const group = (new Intl.NumberFormat().formatToParts(10000).find((p) => p.type === "group") || { value: "," }).value;
 
@@ -25,8 +26,8 @@
     }
   }
   const fieldList = $("fields");
-  // Laid out as the window shows them: the step size above the step count.
-  for (const index of [1, 0, 2, 3, 4, 5, 6]) {
+  // Laid out in the order the window shows them.
+  for (const index of texts.fieldOrder) {
     const spec = texts.fields[index];
     const label = document.createElement("label");
     label.htmlFor = spec.edit;
@@ -51,32 +52,20 @@
   }
 
   // --- key filters -------------------------------------------------------------
-  // The character a key types, as the window's filter sees it: Backspace,
-  // Enter and Escape as their control characters, Ctrl with a letter as that
-  // letter's control character; keys that only move or edit type none.
-  function typed(event) {
-    if (event.key === "Backspace") return "\b";
-    if (event.key === "Enter") return "\r";
-    if (event.key === "Escape") return "\x1b";
-    if (event.ctrlKey && !event.altKey && /^[a-z]$/i.test(event.key)) {
-      return String.fromCharCode(event.key.toLowerCase().charCodeAt(0) - 96);
-    }
-    return event.key.length === 1 || [...event.key].length === 1 ? event.key : null;
-  }
+  // The core decides from the key's facts and the field's text and
+  // selection whether a key goes in, and whether a paste fits.
   function attachFilter(input, index) {
     input.addEventListener("keydown", (event) => {
-      const character = typed(event);
-      if (character === null || event.isComposing) return;
-      const atStart = Math.min(input.selectionStart, input.selectionEnd) === 0;
-      if (!core.accepts(index, character, input.value, atStart)) event.preventDefault();
+      if (event.isComposing) return;
+      if (!core.takesKey(index, event.key, event.ctrlKey, event.altKey, input.value, input.selectionStart,
+                         input.selectionEnd)) {
+        event.preventDefault();
+      }
     });
-    // A paste is taken whole or refused whole when the text would pass the
-    // limit, counted in UTF-16 units as the window counts it.
     input.addEventListener("beforeinput", (event) => {
       if (!event.inputType.startsWith("insertFrom")) return;
       const pasted = event.data ?? (event.dataTransfer ? event.dataTransfer.getData("text/plain") : "");
-      const kept = input.value.length - (input.selectionEnd - input.selectionStart);
-      if (kept + pasted.length > texts.maxLength) event.preventDefault();
+      if (!core.takesInsertion(input.value, input.selectionStart, input.selectionEnd, pasted)) event.preventDefault();
     });
     input.addEventListener("input", () => core.fieldChanged());
   }
@@ -120,16 +109,19 @@
   }
   function press(button) {
     const result = core.press(button, fields.map((input) => input.value), $("CheckBox1").checked);
-    if (result.added !== undefined) applyLog(result);
+    applyLog(result);
     drawAll();
-    if (!result.ok) showMessage(result.message, !result.range);
+    showOutcome(result);
   }
-  $("Button1").addEventListener("click", () => press("Vykresli"));
-  $("Button3").addEventListener("click", () => press("Krokuj"));
-  $("Button4").addEventListener("click", () => press("Pomoc"));
-  $("Button2").addEventListener("click", save);
+  for (const [id, control] of Object.entries(texts.controls)) {
+    if (control.button === undefined) continue;
+    $(id).addEventListener("click", () => (control.button === module.Button.Save ? save() : press(control.button)));
+  }
 
   // --- messages ---------------------------------------------------------------
+  function showOutcome(result) {
+    if (result.box !== module.MessageBox.None) showMessage(result.message, result.box === module.MessageBox.Error);
+  }
   function showMessage(text, stop) {
     const dialog = $("message");
     const back = document.activeElement;
@@ -148,15 +140,14 @@
   // labels, above the horizontal ones.
   function layout(chart, context) {
     context.font = labelFont;
-    const widest = Math.max(0, ...core.labels(chart.number, group).map((label) => context.measureText(label).width));
+    const widest = Math.max(0, ...core.verticalLabels(chart.number, group).map((label) => context.measureText(label).width));
     const left = Math.ceil(widest) + 12, top = 30, right = 12, bottom = 26;
     return { left, top, width: texts.width - left - right, height: texts.height - top - bottom };
   }
   function draw(chart, canvas, onScreen) {
     const context = canvas.getContext("2d");
     const area = layout(chart, context);
-    const view = core.chart(chart.number, area.left, area.top, area.width, area.height, group);
-    chart.area = area;
+    const view = core.draw(chart.number, area, group);
     context.save();
     context.fillStyle = "#fff";
     context.fillRect(0, 0, texts.width, texts.height);
@@ -201,12 +192,12 @@
     context.restore();
     if (onScreen) {
       $(`Chart${chart.number}-description`).textContent = view.description;
-      if (chart.drag && chart.drag.button === 0 && chart.drag.to) {
-        const [x0, y0] = chart.drag.from, [x1, y1] = chart.drag.to;
+      if (view.band) {
+        const band = view.band;
         context.save();
         context.strokeStyle = "#555";
         context.setLineDash([4, 3]);
-        context.strokeRect(Math.min(x0, x1) + 0.5, Math.min(y0, y1) + 0.5, Math.abs(x1 - x0), Math.abs(y1 - y0));
+        context.strokeRect(band.left + 0.5, band.top + 0.5, band.width, band.height);
         context.restore();
       }
     }
@@ -241,44 +232,25 @@
     return [Math.round(((event.clientX - box.left) * texts.width) / box.width),
             Math.round(((event.clientY - box.top) * texts.height) / box.height)];
   }
-  function inPlot(chart, [x, y]) {
-    const a = chart.area;
-    return a && x >= a.left && x < a.left + a.width && y >= a.top && y < a.top + a.height;
-  }
+  // The buttons that drag: the left one zooms, the right one scrolls.
+  const dragButtons = { 0: module.DragButton.Left, 2: module.DragButton.Right };
   function attachMouse(chart) {
     const canvas = chart.canvas;
     canvas.addEventListener("contextmenu", (event) => event.preventDefault());
     canvas.addEventListener("pointerdown", (event) => {
-      const point = at(chart, event);
-      if ((event.button !== 0 && event.button !== 2) || !inPlot(chart, point)) return;
+      const button = dragButtons[event.button];
+      if (button === undefined || !core.pointerDown(chart.number, button, ...at(chart, event))) return;
       canvas.setPointerCapture(event.pointerId);
-      chart.drag = { button: event.button, from: point, last: point, to: null };
       event.preventDefault();
     });
     canvas.addEventListener("pointermove", (event) => {
-      if (!chart.drag) return;
-      const point = at(chart, event);
-      if (chart.drag.button === 2) {
-        core.scroll(chart.number, point[0] - chart.drag.last[0], point[1] - chart.drag.last[1]);
-        chart.drag.last = point;
-      } else {
-        chart.drag.to = point;
-      }
-      redraw(chart);
+      if (core.pointerMove(chart.number, ...at(chart, event))) redraw(chart);
     });
-    const end = (event) => {
-      if (!chart.drag) return;
-      const drag = chart.drag;
-      chart.drag = null;
-      if (drag.button === 0) {
-        const [toX, toY] = at(chart, event);
-        core.drag(chart.number, drag.from[0], drag.from[1], toX, toY);
-      }
-      draw(chart, canvas, true);
-    };
-    canvas.addEventListener("pointerup", end);
+    canvas.addEventListener("pointerup", (event) => {
+      if (core.pointerUp(chart.number, ...at(chart, event))) draw(chart, canvas, true);
+    });
     canvas.addEventListener("pointercancel", () => {
-      chart.drag = null;
+      core.pointerCancel(chart.number);
       draw(chart, canvas, true);
     });
   }
@@ -294,7 +266,8 @@
     });
     const clock = () => {
       const now = new Date();
-      return [now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(), now.getSeconds()];
+      return { year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate(),
+               hour: now.getHours(), minute: now.getMinutes(), second: now.getSeconds() };
     };
     const result = core.save(pixels, logText(), clock);
     for (const file of result.files) {
@@ -306,7 +279,7 @@
       link.remove();
       setTimeout(() => URL.revokeObjectURL(link.href), 10000);
     }
-    if (!result.ok) showMessage(result.message, true);
+    showOutcome(result);
   }
 
   drawAll();

@@ -1,3 +1,4 @@
+#include "app/front_end.h"
 #include "app/press.h"
 
 #include "app/parameter_fields.h"
@@ -62,7 +63,7 @@ TEST_P(Presses, EndWithTheirOutcomeAndMessage)
     VectorChart chart;
     const PressResult result = row.press(state, fields, false, log, {&chart, &chart, &chart, &chart});
     EXPECT_EQ(result.outcome, row.outcome);
-    EXPECT_EQ(MessageText(result), row.message);
+    EXPECT_EQ(MessageOf(result).text, row.message);
     EXPECT_EQ(log.lines.size(), row.logLines);
     EXPECT_EQ(result.lastSample, row.lastSample);
     EXPECT_EQ(result.samplesComplete, row.samplesComplete);
@@ -171,7 +172,7 @@ TEST(PressSave, TheFirstFailureEndsItAndLeavesTheWalk)
         target.failAt = failAt;
         const PressResult result = PressSave(state, target, [] { return LocalTime{2009, 5, 7, 9, 5, 3}; });
         EXPECT_EQ(result.outcome, PressOutcome::File);
-        EXPECT_EQ(MessageText(result), "Stream write error.");
+        EXPECT_EQ(MessageOf(result).text, "Stream write error.");
         EXPECT_EQ(target.written.size(), static_cast<std::size_t>(failAt - 1));
         EXPECT_EQ(state.StepPosition, 9);
     }

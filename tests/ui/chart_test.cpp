@@ -1,5 +1,5 @@
-// A chart on its own: the left drags as a table of directions, the focus
-// frame, and what it tells screen readers.
+// A chart on its own: the mouse reaching its model, the focus frame, and
+// what it tells screen readers.
 #include "output/bmp_file.h"
 #include "tests/support/qt_printers.h"
 #include "ui/chart_widget.h"
@@ -58,47 +58,36 @@ protected:
     }
 };
 
-// Every row starts zoomed, so that an undo, a new zoom and nothing at all
-// each leave their own trace.
-TEST_P(Drags, ZoomUndoOrNothing)
+// The widget forwards the mouse to the chart's model, whose drags have a
+// table of their own: each kind of drag reaches the model and the axes show
+// what the model then holds. Every row starts zoomed, so that an undo, a
+// new zoom and nothing at all each leave their own trace.
+TEST_P(Drags, ReachTheModel)
 {
     Drag(At({0.1, 0.1}), At({0.9, 0.9}));
     ASSERT_FALSE(chart.AxesAutomatic());
-    const QCPRange x = chart.xAxis->range(), y = chart.yAxis->range();
+    const QCPRange x = chart.xAxis->range();
     const QPoint from = At(GetParam().from), to = At(GetParam().to);
-    // A zoom shows what lay between the drag's corners.
-    const QCPRange zoomedX(chart.xAxis->pixelToCoord(from.x()), chart.xAxis->pixelToCoord(to.x()));
-    const QCPRange zoomedY(chart.yAxis->pixelToCoord(to.y()), chart.yAxis->pixelToCoord(from.y()));
+    ChartView expected = chart.View();
+    const QRect plot = chart.axisRect()->rect();
+    expected.SetPlotArea(plot.left(), plot.top(), plot.width(), plot.height());
+    expected.Press(DragButton::Left, from.x(), from.y());
+    expected.Move(to.x(), to.y());
+    expected.Release(to.x(), to.y());
 
     Drag(from, to);
-    switch (GetParam().after) {
-    case After::Zoomed:
-        EXPECT_FALSE(chart.AxesAutomatic());
-        EXPECT_LT(chart.xAxis->range().size(), x.size());
-        EXPECT_LT(chart.yAxis->range().size(), y.size());
-        EXPECT_EQ(chart.xAxis->range(), zoomedX);
-        EXPECT_EQ(chart.yAxis->range(), zoomedY);
-        break;
-    case After::Undone:
-        EXPECT_TRUE(chart.AxesAutomatic());
-        EXPECT_GT(chart.xAxis->range().size(), x.size());
-        break;
-    case After::Unchanged:
-        EXPECT_FALSE(chart.AxesAutomatic());
-        EXPECT_EQ(chart.xAxis->range(), x);
-        EXPECT_EQ(chart.yAxis->range(), y);
-        break;
-    }
+    EXPECT_EQ(chart.AxesAutomatic(), GetParam().after == After::Undone);
+    EXPECT_EQ(chart.AxesAutomatic(), expected.Automatic());
+    EXPECT_EQ(chart.xAxis->range(), QCPRange(expected.XRange().lower, expected.XRange().upper));
+    EXPECT_EQ(chart.yAxis->range(), QCPRange(expected.YRange().lower, expected.YRange().upper));
+    EXPECT_EQ(chart.xAxis->range() == x, GetParam().after == After::Unchanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Drags, testing::Values(
     DragRow{"DownRightZooms", {0.2, 0.2}, {0.6, 0.7}, After::Zoomed},
     DragRow{"UpLeftUndoes", {0.6, 0.7}, {0.2, 0.2}, After::Undone},
-    DragRow{"UpRightUndoes", {0.2, 0.7}, {0.6, 0.2}, After::Undone},
-    DragRow{"DownLeftUndoes", {0.6, 0.2}, {0.2, 0.7}, After::Undone},
     DragRow{"TinyDoesNothing", {0.5, 0.5}, {0.505, 0.505}, After::Unchanged},
     DragRow{"FromTheAxisLabelsDoesNothing", {-0.05, 0.2}, {0.6, 0.7}, After::Unchanged},
-    DragRow{"FromTheTitleDoesNothing", {0.2, -0.05}, {0.6, 0.7}, After::Unchanged},
     DragRow{"UpLeftFromTheLabelsDoesNothing", {1.02, 1.05}, {0.2, 0.2}, After::Unchanged}
 ), [](const testing::TestParamInfo<DragRow>& row) { return std::string(row.param.name); });
 

@@ -1,3 +1,4 @@
+#include "app/front_end.h"
 #include "app/parameter_fields.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/recorded_messages.h"
@@ -93,6 +94,18 @@ TEST_F(Window, TabVisitsTheControlsInLayoutOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
     }
+}
+
+// The page lays its fields out in the order the window shows them, top to
+// bottom.
+TEST_F(Window, FieldsStandInTheScreenOrderEveryFrontEndUses)
+{
+    std::vector<std::pair<int, std::size_t>> byHeight;
+    for (std::size_t i = 0; i < ParameterFields.size(); ++i) {
+        byHeight.emplace_back(Child(ParameterFields[i].edit.data())->y(), i);
+    }
+    std::sort(byHeight.begin(), byHeight.end());
+    for (std::size_t k = 0; k < byHeight.size(); ++k) EXPECT_EQ(byHeight[k].second, FieldScreenOrder[k]) << k;
 }
 
 // The window shows the icon: a white "E" on black, 32 x 32 pixels.
@@ -471,7 +484,7 @@ TEST_F(Window, ChartOrderRule)
     chart.ClearPoints();
     for (auto [x, y] : {std::pair{2.0, 1.0}, {1.0, 2.0}, {2.0, 3.0}, {0.5, 4.0}, {1.0, 5.0}}) chart.AddPoint(x, y);
     std::vector<double> ys;
-    for (const QCPGraphData& point : chart.Points()) ys.push_back(point.value);
+    for (const auto& point : chart.Points()) ys.push_back(point.second);
     EXPECT_EQ(ys, (std::vector<double>{4, 2, 5, 1, 3}));
 }
 
@@ -481,9 +494,9 @@ TEST_F(Window, AutomaticAxesHoldEveryMarkerWhole)
     ChartWidget& chart = form.Chart(1);
     chart.replot();
     const QRect plot = chart.axisRect()->rect();
-    for (const QCPGraphData& point : chart.Points()) {
-        const double x = chart.xAxis->coordToPixel(point.key);
-        const double y = chart.yAxis->coordToPixel(point.value);
+    for (const auto& [key, value] : chart.Points()) {
+        const double x = chart.xAxis->coordToPixel(key);
+        const double y = chart.yAxis->coordToPixel(value);
         ASSERT_GE(x - 2.5, plot.left());
         ASSERT_LE(x + 2.5, plot.right());
         ASSERT_GE(y - 2.5, plot.top());

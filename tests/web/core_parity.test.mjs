@@ -14,7 +14,7 @@ const { runs } = JSON.parse(readFileSync(new URL("../parity/runs.json", import.m
 
 // The presses of a run in the page: the fields' texts, the box, one
 // "Vykresli" or K presses of "Krokuj" until one fails, as nelin-batch runs.
-function pageRun(core, options) {
+function pageRun(module, core, options) {
   const texts = core.texts();
   const fields = texts.fields.map((field) => field.text);
   let diode = false, stepping = 0;
@@ -28,23 +28,24 @@ function pageRun(core, options) {
   core.diodeClicked(diode);
   let log = "", result;
   for (let press = 0; press < Math.max(stepping, 1); ++press) {
-    result = core.press(stepping ? "Krokuj" : "Vykresli", fields, diode);
+    result = core.press(stepping ? module.Button.Step : module.Button.FullRun, fields, diode);
     log = result.cleared ? result.added : log + result.added;
-    if (!result.ok) break;
+    if (result.box !== module.MessageBox.None) break;
   }
   return { log, result };
 }
 
 test("the page's log and messages are nelin-batch's", async () => {
-  const core = await NelinCore();
+  const module = await NelinCore();
+  const core = new module.PageCore();
   for (const options of runs) {
     const expected = spawnSync(batch, [...options, "--log", "-"]);
-    const { log, result } = pageRun(core, options);
+    const { log, result } = pageRun(module, core, options);
     const name = options.join(" ") || "(defaults)";
     if (expected.stdout.length > 0) {
       assert.deepEqual(Buffer.from(core.logFile(log)), expected.stdout, name);
     }
     const message = expected.stderr.toString().trim().replace(/^nelin-batch: (voľba --\w+: )?/, "");
-    assert.equal(result.ok ? "" : result.message, message, name);
+    assert.equal(result.message, message, name);
   }
 });

@@ -175,7 +175,8 @@ private:
     bool sorted_ = true;
     bool stale_ = false;
     bool automatic_ = true;
-    AxisRange automaticX_, automaticY_, x_, y_;
+    // A chart that never had points shows 0 to 5 on both axes.
+    AxisRange automaticX_{0, 5}, automaticY_{0, 5}, x_{0, 5}, y_{0, 5};
     double lowestY_ = 0, highestY_ = 0;
     Drag drag_;
 };

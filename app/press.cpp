@@ -2,6 +2,7 @@
 
 #include "model/circuit.h"
 #include "output/log_file.h"
+#include "output/picture_format.h"
 #include "platform/errors.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ PressResult PressSave(RunState& state, SaveTarget& target, const LocalTimeSource
     try {
         for (int i = 1; i <= 4; ++i) {
             const std::string picture = target.ChartPicture(i);
-            target.WriteFile(StampedFileName("graf" + std::to_string(i) + ".bmp", clock), picture);
+            target.WriteFile(StampedFileName(ChartFileName(i, "bmp"), clock), picture);
         }
         const std::string log = LogFileBytes(target.LogText());
         target.WriteFile(StampedFileName(".txt", clock), log);

@@ -1,70 +1,16 @@
 #pragma once
 // nelin-batch as a whole, apart from the process it runs in: the command
-// line in, one run or a table of runs, the files, the messages and the exit
-// status out. Standard streams, signals and the pictures' module come
-// through the interfaces below, so that tests run it in-process.
+// line in, one run or a table of runs (table_run.h), the files, the
+// messages and the exit status out. Standard streams, signals and the
+// pictures' module come through Console and PicturesMaker, so that tests
+// run it in-process.
 
-#include "batch/batch_run.h"
-#include "batch/command_line.h"
-#include "output/run_pictures.h"
-#include "platform/file_stream.h"
+#include "batch/console.h"
 
-#include <functional>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace nelin {
-
-// The exit statuses. Of a table's rows, the highest of 1 ... 5 counts.
-enum ExitStatus : int {
-    ExitOk = 0,
-    ExitFault = 1,         // a floating-point fault
-    ExitBadInput = 2,      // a field text, a value out of range, a table or a command line
-    ExitFileError = 3,     // a file that could not be written or read
-    ExitOutOfMemory = 4,   // the memory ran out
-    ExitInternalError = 5, // a row that could not be run for a fault of nelin-batch itself
-    ExitInterrupted = 128, // plus the signal's number: 130 for SIGINT, 143 for SIGTERM
-};
-
-// The status of a run that ended so.
-ExitStatus StatusOf(BatchOutcome outcome);
-
-// The status of a table: the worse of two rows'.
-ExitStatus WorseStatus(ExitStatus a, ExitStatus b);
-
-// Standard output and error, the table's source and the signals that ask
-// the program to stop.
-class Console {
-public:
-    virtual ~Console() = default;
-    // Throws FileError.
-    virtual void Out(std::string_view bytes) = 0;
-    virtual void Err(std::string_view text) = 0;
-    virtual bool ErrIsTerminal() const = 0;
-    // A table's text: the file, or standard input for "-". Throws FileError.
-    virtual std::unique_ptr<ByteSource> OpenTable(const std::string& name) = 0;
-    // From now on SIGINT and SIGTERM ask the program to stop instead of
-    // ending it.
-    virtual void CatchStopSignals() = 0;
-    // The signal that asked to stop, or 0.
-    virtual int StopSignal() const = 0;
-};
-
-// Makes the pictures' charts at a size; LoadRunPictures unless a test hands
-// in its own.
-using PicturesMaker = std::function<std::unique_ptr<RunPictures>(int width, int height)>;
-
-// The summary of a table: a line for each row whose files are complete.
-inline constexpr std::string_view SummaryHeader =
-    "line,steps,step,uo,r,l,c,uc,diode,outcome,message,Uc_V,Ic_A\r\n";
-
-// The summary's line of a row: its line in the table, its parameters as
-// read, how it ended, the message and Uc and Ic of its last sample, ended
-// by CR LF.
-std::string SummaryLine(std::size_t line, const BatchRun& run, std::string_view outcome, std::string_view message,
-                        const BatchResult& result);
 
 // Runs the program on its arguments (without the program's name) and
 // returns its exit status. Every message goes to the console's standard

@@ -11,17 +11,6 @@
 namespace nelin {
 namespace {
 
-struct FormatName {
-    const char* name;
-    PictureFormat format;
-};
-constexpr std::array<FormatName, 4> FormatNames{{
-    {"png", PictureFormat::Png},
-    {"bmp", PictureFormat::Bmp},
-    {"svg", PictureFormat::Svg},
-    {"pdf", PictureFormat::Pdf},
-}};
-
 // The options besides the seven fields: name, the name of the value (empty
 // for a switch) and what it does.
 struct OptionSpec {
@@ -201,11 +190,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     if (size) ReadSize(*size, o.width, o.height);
     const std::optional<std::string> format = Value(other("format"));
     if (format) {
-        const auto known = std::find_if(FormatNames.begin(), FormatNames.end(),
-                                        [&format](const FormatName& f) { return *format == f.name; });
-        if (known == FormatNames.end()) throw UsageError("neznámy formát obrázkov „" + QuotedText(*format) + "“");
+        const auto known = std::find_if(PictureFormats.begin(), PictureFormats.end(),
+                                        [&format](const PictureFormatName& f) { return *format == f.extension; });
+        if (known == PictureFormats.end()) throw UsageError("neznámy formát obrázkov „" + QuotedText(*format) + "“");
         o.format = known->format;
-        o.extension = known->name;
+        o.extension = std::string(known->extension);
     }
     o.table = Value(other("table"));
     const std::optional<std::string> out = Value(other("out"));

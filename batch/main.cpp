@@ -3,7 +3,8 @@
 // module that draws pictures.
 #include "batch/batch_program.h"
 #include "batch/picture_module.h"
-#include "platform/file_stream.h"
+#include "platform/atomic_file.h"
+#include "platform/byte_source.h"
 
 #include <cerrno>
 #include <csignal>

@@ -4,7 +4,7 @@
 
 #include "batch/batch_run.h"
 #include "output/csv_text.h"
-#include "platform/file_stream.h"
+#include "platform/byte_source.h"
 
 #include <string>
 #include <string_view>

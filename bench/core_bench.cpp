@@ -4,7 +4,7 @@
 #include "app/parameter_fields.h"
 #include "model/circuit.h"
 #include "output/log_text.h"
-#include "platform/file_stream.h"
+#include "platform/atomic_file.h"
 
 #include <benchmark/benchmark.h>
 

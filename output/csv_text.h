@@ -4,7 +4,7 @@
 
 #include "model/parameters.h"
 #include "platform/errors.h"
-#include "platform/file_stream.h"
+#include "platform/byte_source.h"
 
 #include <string>
 #include <string_view>

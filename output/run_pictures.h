@@ -6,7 +6,7 @@
 
 #include "output/picture_format.h"
 #include "output/point_chart.h"
-#include "platform/file_stream.h"
+#include "platform/atomic_file.h"
 
 #include <string>
 

@@ -1,7 +1,18 @@
 #include "platform/errors.h"
+
 #include "platform/float_ops.h"
 
+#include <cstring>
+
 namespace nelin {
+
+std::string SystemDescription(int error)
+{
+    std::string text = std::strerror(error);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '.')) text.pop_back();
+    return text;
+}
+
 namespace {
 
 const char* FloatFaultMessage(FloatFault fault)

@@ -33,19 +33,43 @@ private:
     FloatFault fault_;
 };
 
+// What could not be done with a file.
+enum class FileOperation {
+    Other,         // no call of the system's: a picture that could not be made
+    Create,        // create or replace a file, make a folder
+    Write,         // write a file's bytes
+    FlushToDisk,   // bring written files to the disk
+    Open,          // open a file or folder to read
+    Read,          // read a file's or folder's bytes
+    Remove,        // remove a file
+    ReadInput,     // read standard input
+    WriteOutput,   // write standard output
+};
+
 // A file that could not be created, written or read. The message is the
-// one the window shows; the detail, for the command line, names the file,
-// what could not be done and the system's reason, in Slovak (the window's
-// "Stream write error" names neither).
+// one the window shows; the operation, the file's full path and the
+// system's error number, taken at once when the call failed, let the
+// command line tell which file and why.
 class FileError : public Error {
 public:
-    explicit FileError(const std::string& message) : Error(message), detail_(message) {}
-    FileError(const std::string& message, std::string detail) : Error(message), detail_(std::move(detail)) {}
-    const std::string& Detail() const noexcept { return detail_; }
+    explicit FileError(const std::string& message) : Error(message) {}
+    FileError(const std::string& message, FileOperation operation, std::string path, int error)
+        : Error(message), operation_(operation), path_(std::move(path)), errno_(error)
+    {
+    }
+    FileOperation Operation() const noexcept { return operation_; }
+    const std::string& Path() const noexcept { return path_; }
+    int Errno() const noexcept { return errno_; }
 
 private:
-    std::string detail_;
+    FileOperation operation_ = FileOperation::Other;
+    std::string path_;
+    int errno_ = 0;
 };
+
+// The system's description of an error number, without trailing blanks
+// and full stops: "No such file or directory".
+std::string SystemDescription(int error);
 
 // A text the user typed or pasted, as a message quotes it: each NUL byte
 // shown as "␀" (U+2400), so that the message stays one whole C string, and a

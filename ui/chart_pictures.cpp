@@ -3,7 +3,7 @@
 // display is needed.
 #include "output/run_pictures.h"
 
-#include "platform/file_stream.h"
+#include "platform/atomic_file.h"
 #include "ui/chart_widget.h"
 #include "ui/layout_font.h"
 
@@ -54,7 +54,7 @@ public:
     {
         for (std::size_t i = 0; i < charts_.size(); ++i) {
             const QByteArray bytes = charts_[i]->PictureBytes(format);
-            WriteWholeFile(prefix + "graf" + std::to_string(i + 1) + "." + extension,
+            WriteWholeFile(prefix + ChartFileName(static_cast<int>(i + 1), extension),
                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), durability);
         }
     }

@@ -1,6 +1,6 @@
 #include "ui/saving.h"
 
-#include "platform/file_stream.h"
+#include "platform/atomic_file.h"
 #include "ui/chart_widget.h"
 #include "ui/memo_log.h"
 

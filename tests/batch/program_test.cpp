@@ -1,6 +1,7 @@
 // nelin-batch in-process: the program run on a console that records and
 // can be asked to stop, with charts that record what they are asked.
 #include "batch/batch_program.h"
+#include "platform/folders.h"
 
 #include "app/parameter_fields.h"
 #include "output/csv_text.h"
@@ -208,6 +209,17 @@ TEST_F(Program, TheSummaryCarriesEachRowsParametersAndNamesSortInRowOrder)
     EXPECT_EQ(summary[10][12], samples.back()[3]);
     EXPECT_EQ(Files().front(), "02.csv"); // 11 lines: two digits
     EXPECT_EQ(ReadFile(Path("02.txt")), LogOf({"--steps", "1", "--uo", "0.5", "--diode"}));
+}
+
+// Nine rows end on line 10: their names have two digits, as the last
+// line's number has.
+TEST_F(Program, NamesTakeTheDigitsOfTheLastLineNotOfTheRowCount)
+{
+    std::string table = "steps\n";
+    for (int i = 0; i < 9; ++i) table += "1\n";
+    EXPECT_EQ(RunTable(table), ExitOk);
+    EXPECT_EQ(Files().front(), "02.csv");
+    EXPECT_EQ(Files()[Files().size() - 2], "10.txt");
 }
 
 // Stopped by a signal, the table ends after the row at hand: the summary

@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CsvReading, testing::Values(
     ReaderRow{"CommasWinATie", "a;b,c\n", 0, ',', {{"a;b", "c"}}, {1}},
     ReaderRow{"QuotedSeparatorsDoNotCount", "\"a;b;c\",d\n", 0, ',', {{"a;b;c", "d"}}, {1}},
     ReaderRow{"LoneCarriageReturns", "a\rb\r\rc", ',', ',', {{"a"}, {"b"}, {""}, {"c"}}, {1, 2, 3, 4}},
-    ReaderRow{"LinesInsideQuotes", "\"x\r\ny\nz\",1\n2\n", ',', ',', {{"x\r\ny\nz", "1"}, {"2"}}, {1, 4}}
+    ReaderRow{"LinesInsideQuotes", "\"x\r\ny\nz\",1\n2\n", ',', ',', {{"x\r\ny\nz", "1"}, {"2"}}, {1, 4}},
+    ReaderRow{"LoneCarriageReturnInsideQuotes", "\"x\ry\",1\n2\n", ',', ',', {{"x\ry", "1"}, {"2"}}, {1, 3}}
 ), testing_support::RowName{});
 
 TEST(CsvReading, RefusesARecordOverItsLimit)
@@ -129,6 +130,7 @@ TEST(CsvField, QuotesOnlyWhatNeedsIt)
     EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
     EXPECT_EQ(CsvField("Cannot create file \"x\". No"), "\"Cannot create file \"\"x\"\". No\"");
     EXPECT_EQ(CsvField("two\nlines"), "\"two\nlines\"");
+    EXPECT_EQ(CsvField("lone\rreturn"), "\"lone\rreturn\"");
     // What it writes reads back as the text.
     const std::string tricky = "'1,5' \"quoted\"\r\nnext";
     EXPECT_EQ(ParseCsv(CsvField(tricky) + "\r\n"), Rows{{tricky}});

@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AcceptedDecimal, testing::Values(
     DecimalRow{"StepWithExponent", "1.0001e-4", 0.00010001},
     DecimalRow{"Underflow", "1e-400", 0},
     DecimalRow{"ZeroWithHugeExponent", "0e99999999999999999999", 0},
+    // 2^64 + 5: an exponent that wrapped around the word would read as -5.
+    DecimalRow{"NegativeExponentPastTheWordSize", "1e-18446744073709551621", 0},
     DecimalRow{"LargestDouble", "1.7976931348623157e308", std::numeric_limits<double>::max()},
     DecimalRow{"LongFraction", "0." + std::string(1000, '0') + "1e1001", 1.0},
     DecimalRow{"ManyDigits", std::string(400, '1') + "e-399", 1.1111111111111112}),
@@ -145,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RejectedDecimal, testing::Values(
     RejectedRow{"Infinity", "inf"},
     RejectedRow{"Hex", "0x10"},
     RejectedRow{"TwoSeparators", "1.2.3"},
-    RejectedRow{"BeyondExtendedRange", "1e5000"}),
+    RejectedRow{"BeyondExtendedRange", "1e5000"},
+    // 2^64 + 5: an exponent that wrapped around the word would read as 5.
+    RejectedRow{"ExponentPastTheWordSize", "1e18446744073709551621"}),
     testing_support::RowName());
 
 TEST(TextToDecimal, BeyondTheDoubleRangeIsAnOverflow)

@@ -1,5 +1,4 @@
 #include "output/log_file.h"
-#include "platform/file_stream.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/recorded_messages.h"

@@ -1,8 +1,14 @@
 #include "platform/errors.h"
-#include "platform/file_stream.h"
+#include "platform/atomic_file.h"
+#include "platform/byte_source.h"
+#include "platform/folders.h"
+#include "output/file_messages.h"
 #include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
 
 #include <cstdlib>
 #include <dirent.h>
@@ -84,6 +90,51 @@ TEST_F(Files, MissingFolderCannotCreate)
     } catch (const FileError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + folder + "/folder\". Is a directory");
     }
+}
+
+struct FailureRow {
+    const char* name;
+    std::function<void()> call;
+    FileOperation operation;
+    std::string path; // relative to the test's folder
+    int error;
+    std::string detail;
+};
+
+// Each failing call carries what it could not do, the full path and the
+// error number of the call that failed, and the command line tells it in
+// Slovak. A file "plain" stands in the folder.
+TEST_F(Files, FailuresCarryTheirOperationPathAndErrorNumber)
+{
+    WriteWholeFile("plain", "x");
+    const std::vector<FailureRow> rows{
+        {"FolderUnderAFile", [] { CreateFolders("plain/sub"); }, FileOperation::Create, "plain/sub", ENOTDIR,
+         "sa nedá vytvoriť: časť cesty nie je priečinok"},
+        {"ListAFile", [] { FolderEntries("plain"); }, FileOperation::Open, "plain", ENOTDIR,
+         "sa nedá otvoriť: časť cesty nie je priečinok"},
+        {"RemoveAFolder", [] { ::mkdir("folder", 0777); RemoveFile("folder"); }, FileOperation::Remove, "folder",
+         EISDIR, "sa nedá zmazať: je to priečinok"},
+        {"OpenAMissingFile", [] { FileSource source("missing.csv"); }, FileOperation::Open, "missing.csv", ENOENT,
+         "sa nedá otvoriť: taký súbor ani priečinok nie je"},
+        {"WriteIntoAMissingFolder", [] { WriteWholeFile("missing/a.txt", "x"); }, FileOperation::Create,
+         "missing/a.txt", ENOENT, "sa nedá vytvoriť: taký súbor ani priečinok nie je"},
+    };
+    for (const FailureRow& row : rows) {
+        try {
+            row.call();
+            ADD_FAILURE() << row.name;
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Operation(), row.operation) << row.name;
+            EXPECT_EQ(error.Path(), folder + "/" + row.path) << row.name;
+            EXPECT_EQ(error.Errno(), row.error) << row.name;
+            EXPECT_EQ(FileErrorDetail(error), "súbor „" + folder + "/" + row.path + "“ " + row.detail) << row.name;
+        }
+    }
+    EXPECT_EQ(FileErrorDetail(FileError("Stream write error")), "Stream write error");
+    EXPECT_EQ(FileErrorDetail(FileError("Stream read error", FileOperation::ReadInput, "-", EIO)),
+              "štandardný vstup sa nedá čítať: chyba vstupu a výstupu");
+    EXPECT_EQ(FileErrorDetail(FileError("Stream write error", FileOperation::WriteOutput, "-", ENOSPC)),
+              "štandardný výstup sa nedá zapísať: na disku nie je miesto");
 }
 
 TEST_F(Files, SizeLimitIsAWriteErrorAndKeepsTheEarlierFile)

@@ -1,0 +1,28 @@
+#pragma once
+// The folder of a table's results, held by this process while the object
+// lives and holding the results of this run alone: what an interrupted run
+// left half written is removed, earlier results only with --force, and a
+// folder with files of any other kind is refused.
+
+#include "platform/folders.h"
+
+#include <string>
+#include <vector>
+
+namespace nelin {
+
+class OutFolder {
+public:
+    // Makes the folder when it is missing. Throws UsageError for a folder
+    // that another process writes, that holds earlier results (without
+    // `force`) or files of another kind; FileError.
+    OutFolder(const std::string& path, bool force);
+
+private:
+    FolderLock lock_;
+};
+
+// Up to five names in quotes, and how many more there are.
+std::string Listed(const std::vector<std::string>& names);
+
+} // namespace nelin

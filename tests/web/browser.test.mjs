@@ -21,6 +21,9 @@ test("opens from disk offline and loads nothing from the network", async () => {
 
 test("full runs in both modes save nelin-batch's log, and five files by the stamp", async () => {
   const page = await open(browser);
+  // 7 May 2009, 09:05:03 local time: month, day, hour, minute and second
+  // each in their place.
+  await page.clock.setFixedTime(new Date(2009, 4, 7, 9, 5, 3));
   for (const diode of [false, true]) {
     if (diode) await page.click("#CheckBox1");
     await page.click("#Button1");
@@ -28,7 +31,7 @@ test("full runs in both modes save nelin-batch's log, and five files by the stam
     const names = Object.keys(files).sort();
     assert.equal(names.length, 5);
     const stamp = names[0].slice(0, 13);
-    assert.match(stamp, /^\d{6}_\d{6}$/);
+    assert.equal(stamp, "090507_090503");
     assert.deepEqual(names, [".txt", "graf1.bmp", "graf2.bmp", "graf3.bmp", "graf4.bmp"].map((s) => stamp + s).sort());
     assert.deepEqual(files[stamp + ".txt"], batch([...(diode ? ["--diode"] : []), "--log", "-"]).stdout);
     for (let i = 1; i <= 4; ++i) {
@@ -114,6 +117,12 @@ test("the key filters let through what the window's let through", async () => {
   assert.equal(await typed("#Edit1", "-1.5a2"), "152");
   assert.equal(await typed("#Edit3", "-1.5-.x"), "-1.5");
   assert.equal(await typed("#Edit4", "-12.5.0"), "12.50");
+  // A minus typed over the whole selected text goes in: the selection
+  // starts at the start.
+  await page.fill("#Edit3", "0.12");
+  await page.evaluate(() => document.getElementById("Edit3").select());
+  await page.keyboard.type("-");
+  assert.equal(await page.inputValue("#Edit3"), "-");
   // Ctrl+V is a control character, which no field takes.
   await page.fill("#Edit3", "0.12");
   await page.evaluate(() => navigator.clipboard && navigator.clipboard.writeText("777").catch(() => {}));

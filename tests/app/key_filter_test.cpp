@@ -1,9 +1,12 @@
 #include "app/key_filter.h"
 
+#include "app/parameter_fields.h"
+
 #include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace nelin {
@@ -56,6 +59,80 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyFilter, testing::Values(
     KeyRow{"CtrlX", Unsigned, U'\x18', "1", false, false},
     KeyRow{"NonAscii", Signed, U'č', "1", false, false}),
     testing_support::RowName());
+
+struct TypedRow {
+    const char* name;
+    KeyFacts key;
+    std::optional<char32_t> typed;
+};
+
+class TypedKeys : public testing::TestWithParam<TypedRow> {};
+
+// The character a key types, from the facts both front ends give.
+TEST_P(TypedKeys, TypeTheirCharacter)
+{
+    EXPECT_EQ(TypedCharacter(GetParam().key), GetParam().typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TypedKeys, testing::Values(
+    TypedRow{"Digit", {"7"}, U'7'},
+    TypedRow{"Letter", {"e"}, U'e'},
+    TypedRow{"NonAscii", {"č"}, U'č'},
+    TypedRow{"Astral", {"\U0001F600"}, U'\U0001F600'},
+    TypedRow{"Backspace", {"Backspace"}, Backspace},
+    TypedRow{"Enter", {"Enter"}, U'\r'},
+    TypedRow{"Escape", {"Escape"}, U'\x1b'},
+    TypedRow{"CtrlV", {"v", true}, U'\x16'},
+    TypedRow{"CtrlShiftV", {"V", true}, U'\x16'},
+    TypedRow{"CtrlAltLetterTypesTheLetter", {"e", true, true}, U'e'},
+    TypedRow{"CtrlDigitTypesTheDigit", {"5", true}, U'5'},
+    TypedRow{"Delete", {"Delete"}, std::nullopt},
+    TypedRow{"ArrowLeft", {"ArrowLeft"}, std::nullopt},
+    TypedRow{"Shift", {"Shift"}, std::nullopt},
+    TypedRow{"ControlCharacterText", {"\x01"}, std::nullopt},
+    TypedRow{"DeleteCharacterText", {"\x7f"}, std::nullopt},
+    TypedRow{"BrokenUtf8", {"\xC3"}, std::nullopt},
+    TypedRow{"TwoCharacters", {"ab"}, std::nullopt}),
+    testing_support::RowName());
+
+struct InsertionRow {
+    const char* name;
+    std::size_t length; // of the field's text, in ASCII characters
+    std::size_t selectionStart, selectionEnd;
+    std::string inserted;
+    bool taken;
+};
+
+class Insertions : public testing::TestWithParam<InsertionRow> {};
+
+// A paste or a drop is taken whole when the text it leaves fits the
+// field, counted in UTF-16 units, and refused whole when not.
+TEST_P(Insertions, FitOrAreRefusedWhole)
+{
+    const InsertionRow& row = GetParam();
+    const std::string text(row.length, '1');
+    EXPECT_EQ(FieldTakesInsertion(FieldState{text, row.selectionStart, row.selectionEnd}, row.inserted), row.taken);
+}
+
+constexpr std::size_t Limit = MaxFieldTextLength;
+
+INSTANTIATE_TEST_SUITE_P(Table, Insertions, testing::Values(
+    InsertionRow{"UpToTheLimit", 0, 0, 0, std::string(Limit, '2'), true},
+    InsertionRow{"OnePastTheLimit", 0, 0, 0, std::string(Limit + 1, '2'), false},
+    InsertionRow{"ToAFullField", Limit, 3, 3, "2", false},
+    InsertionRow{"OverASelection", Limit, 3, 5, "22", true},
+    InsertionRow{"OverASelectionMadeBackwards", Limit, 5, 3, "22", true},
+    InsertionRow{"OverTooSmallASelection", Limit, 3, 5, "222", false},
+    InsertionRow{"AstralCharactersCountTwice", Limit - 2, 0, 0, "\U0001F600", true},
+    InsertionRow{"AstralCharacterPastTheLimit", Limit - 1, 0, 0, "\U0001F600", false},
+    InsertionRow{"SelectionPastTheText", 5, 3, 99, std::string(Limit - 3, '2'), true}),
+    testing_support::RowName());
+
+TEST(FieldText, FitsUpToTheLimit)
+{
+    EXPECT_TRUE(FieldTextFits(Limit));
+    EXPECT_FALSE(FieldTextFits(Limit + 1));
+}
 
 } // namespace
 } // namespace nelin

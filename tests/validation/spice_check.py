@@ -30,6 +30,7 @@ Runs that end in a floating-point fault are not compared. Backward steps
 (negative h) are not compared either: a transient simulator runs forward in
 time only.
 """
+import concurrent.futures
 import math
 import os
 import subprocess
@@ -193,8 +194,12 @@ def main():
         print(__doc__)
         return 2
     batch, markdown = sys.argv[1], "--markdown" in sys.argv[2:]
-    results = [compare(batch, *s) for s in SETS]
-    orders = {diode: order(batch, diode) for diode in (False, True)}
+    # Each comparison runs its own processes: as many at once as there are
+    # cores.
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+        ordered = {diode: pool.submit(order, batch, diode) for diode in (True, False)}
+        results = list(pool.map(lambda s: compare(batch, *s), SETS))
+        orders = {diode: ordered[diode].result() for diode in (False, True)}
     passed = failed = 0
 
     if markdown:

@@ -94,6 +94,9 @@ TEST(PageCore, DrawsWhatTheChartHolds)
     for (const AxisTick& tick : drawing.yTicks) EXPECT_EQ(tick.zero, tick.label == "0") << tick.label;
     EXPECT_EQ(drawing.description.rfind("500 bodov, x od 0.0001 do 0.05", 0), 0u);
     EXPECT_FALSE(drawing.band);
+    // Padded for the saved picture's size, width across and height up.
+    const auto& points = page.Chart(1).Points();
+    EXPECT_EQ(page.Chart(1).XRange(), PaddedRange(points.front().first, points.back().first, SavedChartWidth));
     ASSERT_TRUE(page.Chart(1).Press(DragButton::Left, 100, 100));
     page.Chart(1).Move(150, 160);
     drawing = page.Draw(1, area, ",");

@@ -2,8 +2,8 @@
 // lines rise within the table; each row's summary line reads back as the
 // row's parameters, outcome and message, with finite numbers.
 #include "app/parameter_fields.h"
-#include "batch/batch_program.h"
 #include "batch/run_table.h"
+#include "batch/summary.h"
 #include "check.h"
 #include "output/csv_text.h"
 

@@ -26,7 +26,7 @@ class RecordingConsole : public Console {
 public:
     void Out(std::string_view bytes) override { out += bytes; }
     void Err(std::string_view text) override { err += text; }
-    bool ErrIsTerminal() const override { return false; }
+    bool ErrIsTerminal() const override { return terminal; }
     std::unique_ptr<ByteSource> OpenTable(const std::string& name) override
     {
         if (name == "-") return std::make_unique<TextSource>(input);
@@ -38,6 +38,7 @@ public:
 
     std::string out, err, input;
     bool catching = false;
+    bool terminal = false;
     int stopWith = 0;
     std::size_t rowsBeforeStop = 0;
     mutable std::size_t asked = 0;
@@ -209,6 +210,19 @@ TEST_F(Program, TheSummaryCarriesEachRowsParametersAndNamesSortInRowOrder)
     EXPECT_EQ(summary[10][12], samples.back()[3]);
     EXPECT_EQ(Files().front(), "02.csv"); // 11 lines: two digits
     EXPECT_EQ(ReadFile(Path("02.txt")), LogOf({"--steps", "1", "--uo", "0.5", "--diode"}));
+}
+
+// On a terminal, a table of more than five rows shows its progress on one
+// line, which goes before the program ends; a shorter one shows none.
+TEST_F(Program, TheProgressLineShowsOnATerminalForMoreThanFiveRows)
+{
+    console.terminal = true;
+    EXPECT_EQ(RunTable("steps\n1\n1\n1\n1\n1\n"), ExitOk);
+    EXPECT_EQ(console.err, "");
+    fs::remove_all(folder);
+    EXPECT_EQ(RunTable("steps\n1\n1\n1\n1\n1\n1\n"), ExitOk);
+    EXPECT_NE(console.err.find("\r6/6 riadkov, "), std::string::npos) << console.err;
+    EXPECT_EQ(console.err.substr(console.err.size() - 4), "\r\033[K");
 }
 
 // Nine rows end on line 10: their names have two digits, as the last

@@ -140,9 +140,12 @@ TEST_F(StoppedTable, BySigkillListsNoIncompleteRowAndTheNextRunCleans)
         const Folder look = Look(); // every listed row is complete
         EXPECT_LE(look.others.size(), 2u); // at most the one row in progress
         // A run without --force refuses the earlier results and keeps them;
-        // with it, the folder holds this run's alone.
+        // with it, the folder holds this run's alone. The whole table runs
+        // again once, after the last stop: the earlier ones differ only in
+        // how much it finds.
         EXPECT_EQ(RunBatchProgram(Arguments(), folder.path()).status, 2);
         EXPECT_EQ(Look().listed, look.listed);
+        if (rows != 400) continue;
         const Finished again = RunBatchProgram(Arguments({"--force"}), folder.path());
         EXPECT_EQ(again.status, 0) << again.err.constData();
         const Folder after = Look();

@@ -89,7 +89,9 @@ TEST(PageCore, DrawsWhatTheChartHolds)
     const PlotArea area{60, 30, 328, 294};
     ChartDrawing drawing = page.Draw(1, area, ",");
     ASSERT_EQ(drawing.points.size(), 1000u);
-    EXPECT_NEAR(drawing.points[0], page.Chart(1).XPixel(page.Chart(1).Points()[0].first), 1e-9);
+    const auto& first = page.Chart(1).Points()[0];
+    EXPECT_NEAR(drawing.points[0], page.Chart(1).XPixel(first.first), 1e-9);
+    EXPECT_NEAR(drawing.points[1], page.Chart(1).YPixel(first.second), 1e-9);
     EXPECT_TRUE(std::any_of(drawing.yTicks.begin(), drawing.yTicks.end(), [](const AxisTick& t) { return t.zero; }));
     for (const AxisTick& tick : drawing.yTicks) EXPECT_EQ(tick.zero, tick.label == "0") << tick.label;
     EXPECT_EQ(drawing.description.rfind("500 bodov, x od 0.0001 do 0.05", 0), 0u);

@@ -227,9 +227,11 @@ void ChartWidget::mouseMoveEvent(QMouseEvent* event)
 void ChartWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) QCustomPlot::mouseReleaseEvent(event);
+    // Only the button that started the drag ends it.
     const std::optional<DragButton> button = DragButtonOf(event->button());
+    const bool ends = button && view_.Dragging() && (*button == DragButton::Right) == view_.Scrolling();
     const QPoint at = event->pos();
-    if (button && view_.Dragging() && view_.Release(at.x(), at.y())) {
+    if (ends && view_.Release(at.x(), at.y())) {
         ApplyRanges();
         replot(rpQueuedReplot);
     }

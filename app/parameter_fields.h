@@ -8,6 +8,7 @@
 #include "model/parameters.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,16 @@ constexpr std::string_view FieldQuantity(const ParameterField& field)
 // refused whole and the field keeps its text, for a field with millions of
 // characters would make the window lay them out at every blink of the caret.
 inline constexpr int MaxFieldTextLength = 10'000;
+
+// ASCII letters and Á in lower case, as names and words of tables and
+// addresses are compared.
+std::string LowerCase(std::string_view text);
+
+// A word for the diode box's state, as tables and addresses write it: 1/0,
+// true/false, áno/nie, ano/nie, pravda/nepravda, yes/no, in any case;
+// nothing for any other word.
+std::optional<bool> DiodeWordTicked(std::string_view word);
+inline constexpr std::string_view DiodeWordsHint = "1/0, true/false, áno/nie, pravda/nepravda, yes/no";
 
 // The texts the fields hold at start-up.
 ParameterFieldTexts DefaultFieldTexts();

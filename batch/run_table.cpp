@@ -18,29 +18,6 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
 }
 
-// Lower case for ASCII and for the capital letters of the diode's Slovak
-// words (Á).
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (std::size_t i = 0; i < lower.size(); ++i) {
-        char& c = lower[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        // Á (C3 81) to á (C3 A1).
-        if (c == '\xC3' && i + 1 < lower.size() && lower[i + 1] == '\x81') lower[i + 1] = '\xA1';
-    }
-    return lower;
-}
-
-struct DiodeWord {
-    std::string_view word;
-    bool ticked;
-};
-constexpr std::array<DiodeWord, 11> DiodeWords{{
-    {"1", true}, {"0", false}, {"true", true}, {"false", false}, {"áno", true}, {"nie", false},
-    {"ano", true}, {"pravda", true}, {"nepravda", false}, {"yes", true}, {"no", false},
-}};
-
 bool AllEmpty(const std::vector<std::string>& cells)
 {
     return std::all_of(cells.begin(), cells.end(), [](const std::string& cell) { return Trimmed(cell).empty(); });
@@ -55,7 +32,7 @@ std::string ColumnName(std::string_view cell)
         const std::size_t open = name.rfind('[');
         if (open != std::string_view::npos) name = Trimmed(name.substr(0, open));
     }
-    return Lower(name);
+    return LowerCase(name);
 }
 
 RunTableReader::RunTableReader(ByteSource& source, const BatchRun& base) : reader_(source, 0), base_(base)
@@ -113,15 +90,13 @@ bool RunTableReader::Next(TableRow& row)
                 row.run.fields.*field = std::move(text);
                 continue;
             }
-            const std::string word = Lower(Trimmed(cells[c]));
-            const auto known = std::find_if(DiodeWords.begin(), DiodeWords.end(),
-                                            [&word](const DiodeWord& w) { return w.word == word; });
-            if (known == DiodeWords.end()) {
-                row.error = "stĺpec diode: „" + QuotedText(cells[c]) +
-                            "“ nie je áno ani nie (1/0, true/false, áno/nie, pravda/nepravda, yes/no)";
+            const std::optional<bool> ticked = DiodeWordTicked(Trimmed(cells[c]));
+            if (!ticked) {
+                row.error = "stĺpec diode: „" + QuotedText(cells[c]) + "“ nie je áno ani nie (" +
+                            std::string(DiodeWordsHint) + ")";
                 return true;
             }
-            row.run.diode = known->ticked;
+            row.run.diode = *ticked;
         }
         return true;
     }

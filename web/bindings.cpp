@@ -2,6 +2,7 @@
 // its enumerations. Every method reports its errors as values: no
 // exception crosses into JavaScript, and one that is not the page's own is
 // shown as the default error box shows it.
+#include "app/address_setup.h"
 #include "app/control_texts.h"
 #include "app/front_end.h"
 #include "app/key_filter.h"
@@ -213,6 +214,29 @@ void DiodeClicked(PageCore& core, bool ticked)
     core.DiodeClicked(ticked);
 }
 
+// The setup an address's fragment names: the fields' texts, the box, and
+// what the page says of the entries left out.
+val ReadAddress(PageCore&, const std::string& fragment)
+{
+    const AddressSetup setup = ReadAddressSetup(fragment);
+    val texts = val::array();
+    for (const ParameterField& field : ParameterFields) texts.call<void>("push", setup.fields.*field.text);
+    val result = val::object();
+    result.set("texts", texts);
+    result.set("diode", setup.diode);
+    result.set("note", LeftOutNote(setup.leftOut));
+    return result;
+}
+
+std::string Fragment(PageCore&, const val& texts, bool diode)
+{
+    ParameterFieldTexts fields;
+    for (std::size_t i = 0; i < ParameterFields.size(); ++i) {
+        fields.*ParameterFields[i].text = texts[static_cast<unsigned>(i)].as<std::string>();
+    }
+    return AddressFragment(fields, diode);
+}
+
 // The log's text as "Ulož" writes it, for a test that reads what the page holds.
 val LogFile(PageCore&, const std::string& text)
 {
@@ -267,5 +291,7 @@ EMSCRIPTEN_BINDINGS(nelin)
         .function("pointerCancel", &PointerCancel)
         .function("fieldChanged", &FieldChanged)
         .function("diodeClicked", &DiodeClicked)
+        .function("readAddress", &ReadAddress)
+        .function("addressFragment", &Fragment)
         .function("logFile", &LogFile);
 }

@@ -67,9 +67,38 @@
       const pasted = event.data ?? (event.dataTransfer ? event.dataTransfer.getData("text/plain") : "");
       if (!core.takesInsertion(input.value, input.selectionStart, input.selectionEnd, pasted)) event.preventDefault();
     });
-    input.addEventListener("input", () => core.fieldChanged());
+    input.addEventListener("input", () => {
+      core.fieldChanged();
+      followFields();
+    });
   }
-  $("CheckBox1").addEventListener("change", (event) => core.diodeClicked(event.target.checked));
+  $("CheckBox1").addEventListener("change", (event) => {
+    core.diodeClicked(event.target.checked);
+    followFields();
+  });
+
+  // --- the setup in the address ------------------------------------------------
+  // The fragment names the fields and the box as nelin-batch does; the core
+  // reads and writes it. Opening, reloading, Back and Forward all show the
+  // setup the address holds, and the core runs with the box as shown.
+  function applyAddress() {
+    const setup = core.readAddress(location.hash.slice(1));
+    fields.forEach((input, index) => { input.value = setup.texts[index]; });
+    $("CheckBox1").checked = setup.diode;
+    core.fieldChanged();
+    core.diodeClicked(setup.diode);
+    const note = $("address-note");
+    note.textContent = setup.note;
+    note.hidden = !setup.note;
+  }
+  // The address follows the fields in place: one history entry a visit.
+  function followFields() {
+    const fragment = core.addressFragment(fields.map((input) => input.value), $("CheckBox1").checked);
+    const address = location.href.split("#")[0] + (fragment ? "#" + fragment : "");
+    if (address !== location.href) history.replaceState(history.state, "", address);
+  }
+  addEventListener("hashchange", applyAddress);
+  addEventListener("pageshow", (event) => { if (event.persisted) applyAddress(); });
 
   // --- the presses ---------------------------------------------------------------
   const log = $("Memo1");
@@ -282,6 +311,12 @@
     showOutcome(result);
   }
 
+  applyAddress();
+  // Served from a web server as an installable app, the page keeps itself
+  // for offline use; opened from a file it registers nothing.
+  if (document.querySelector('link[rel="manifest"]') && "serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
   drawAll();
   $("Button3").focus();
   performance.mark("nelin-ready");

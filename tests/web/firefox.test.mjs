@@ -42,6 +42,16 @@ async function firefox() {
   return { send, context, evaluate, close };
 }
 
+// Waits until the page says it is usable.
+async function ready(browser) {
+  let state = "";
+  for (let i = 0; i < 100 && state !== "true"; ++i) {
+    state = await browser.evaluate("document.body.dataset.ready || ''");
+    if (state !== "true") await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.equal(state, "true");
+}
+
 const skip = typeof WebSocket === "undefined" ? "this Node.js has no WebSocket client" : false;
 
 test("opens from disk in Firefox and shows nelin-batch's log", { skip }, async () => {
@@ -58,6 +68,34 @@ test("opens from disk in Firefox and shows nelin-batch's log", { skip }, async (
     await browser.evaluate("document.getElementById('CheckBox1').click(); document.getElementById('Button1').click(); 1");
     const log = await browser.evaluate("document.getElementById('Memo1').textContent");
     assert.equal(log, spawnSync(process.env.NELIN_BATCH, ["--diode"]).stdout.toString());
+  } finally {
+    browser.close();
+  }
+});
+
+// Firefox restores form fields and keeps pages in its back-forward cache:
+// whatever it restores, the fields, the box and the mode the core runs
+// with are the address's.
+test("an address's setup survives a reload in Firefox, the box and the mode alike", { skip }, async () => {
+  const browser = await firefox();
+  const state = "JSON.stringify([1, 2, 3, 4, 5, 6, 7].map((i) => document.getElementById('Edit' + i).value)" +
+                ".concat(document.getElementById('CheckBox1').checked))";
+  try {
+    const address = pathToFileURL(process.env.NELIN_PAGE).href + "#steps=7&diode=1";
+    await browser.send("browsingContext.navigate", { context: browser.context, url: address, wait: "complete" });
+    await ready(browser);
+    assert.equal(await browser.evaluate(state), JSON.stringify(["7", "0.0001", "0.12", "1000", "0.01", "0.0001", "0.1", true]));
+    // A field typed into and the box unticked follow in the address.
+    await browser.evaluate("const f = document.getElementById('Edit3'); f.value = '0.15';" +
+                           "f.dispatchEvent(new Event('input', { bubbles: true }));" +
+                           "document.getElementById('CheckBox1').click(); 1");
+    assert.equal(await browser.evaluate("location.hash"), "#steps=7&uo=0.15");
+    await browser.send("browsingContext.reload", { context: browser.context, wait: "complete" });
+    await ready(browser);
+    assert.equal(await browser.evaluate(state), JSON.stringify(["7", "0.0001", "0.15", "1000", "0.01", "0.0001", "0.1", false]));
+    await browser.evaluate("document.getElementById('Button1').click(); 1");
+    const log = await browser.evaluate("document.getElementById('Memo1').textContent");
+    assert.equal(log, spawnSync(process.env.NELIN_BATCH, ["--steps", "7", "--uo", "0.15"]).stdout.toString());
   } finally {
     browser.close();
   }

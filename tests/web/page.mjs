@@ -8,20 +8,36 @@ import { pathToFileURL } from "node:url";
 export const pagePath = process.env.NELIN_PAGE;
 export const batchPath = process.env.NELIN_BATCH;
 
+const chromiumOptions = {
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+  // Root runs without the sandbox; nothing in the background may reach
+  // for the network, which this machine does not have.
+  args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync"],
+};
+
 export async function launch() {
-  return chromium.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    // Root runs without the sandbox; nothing in the background may reach
-    // for the network, which this machine does not have.
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
-  });
+  return chromium.launch(chromiumOptions);
+}
+
+// A browser with a profile of its own in `folder`, as a person's browser
+// is: one that can install a page, which a private context cannot.
+export async function launchWithProfile(folder) {
+  return chromium.launchPersistentContext(folder, { ...chromiumOptions, viewport: { width: 1366, height: 768 },
+                                                    acceptDownloads: true });
 }
 
 // A page of the browser at a size, offline, with every request outside the
-// file recorded, opened on nelin.html and waited for until usable.
-export async function open(browser, viewport = { width: 1366, height: 768 }) {
-  const context = await browser.newContext({ viewport, offline: true, acceptDownloads: true });
+// file recorded, opened on nelin.html (or the address given) and waited for
+// until usable.
+export async function open(browser, viewport = { width: 1366, height: 768 }, address = pathToFileURL(pagePath).href) {
+  // Offline but for a page served on this machine.
+  const served = /^http:\/\/127\.0\.0\.1[:/]/.test(address);
+  return openIn(await browser.newContext({ viewport, offline: !served, acceptDownloads: true }), address);
+}
+
+// The page at an address in a browser context of the caller's.
+export async function openIn(context, address) {
   // The files a save offers, taken from its links: a browser asks before a
   // page downloads files again and again, which a test cannot answer.
   await context.addInitScript(() => {
@@ -52,7 +68,7 @@ export async function open(browser, viewport = { width: 1366, height: 768 }) {
     if (!/^(file|data|blob):/.test(request.url())) page.requests.push(request.url());
   });
   page.on("pageerror", (error) => page.errors.push(error.message));
-  await page.goto(pathToFileURL(pagePath).href);
+  await page.goto(address);
   await page.waitForSelector("body[data-ready=true]");
   return page;
 }

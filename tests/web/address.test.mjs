@@ -9,14 +9,13 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } 
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
+import { addressRows as rows, defaults, names, options } from "./address_rows.mjs";
 import { batch, launch, launchWithProfile, open, openIn, pagePath, save } from "./page.mjs";
 
 let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser.close(); });
 
-const defaults = { steps: "500", step: "0.0001", uo: "0.12", r: "1000", l: "0.01", c: "0.0001", uc: "0.1" };
-const names = Object.keys(defaults); // Edit1 ... Edit7
 const fileAddress = pathToFileURL(pagePath).href;
 
 // The fields, the box and whether a note shows, as the page holds them.
@@ -41,27 +40,6 @@ async function runLog(page) {
   const files = await save(page);
   return files[Object.keys(files).find((name) => name.endsWith(".txt"))];
 }
-
-function options(set, diode) {
-  return [...Object.entries(set).flatMap(([name, text]) => [`--${name}`, text]), ...(diode ? ["--diode"] : [])];
-}
-
-const long = "1".repeat(10001);
-const rows = [
-  { name: "no fragment", fragment: "", set: {}, diode: false },
-  { name: "an empty fragment", fragment: "#", set: {}, diode: false },
-  ...names.map((name) => ({ name: `${name} alone`, fragment: `#${name}=${{ steps: "1000", step: "0.00005", uo: "0.15", r: "500", l: "0.5", c: "0.00002", uc: "-0.05" }[name]}`,
-                            set: { [name]: { steps: "1000", step: "0.00005", uo: "0.15", r: "500", l: "0.5", c: "0.00002", uc: "-0.05" }[name] }, diode: false })),
-  { name: "all together with the diode", fragment: "#steps=1000&step=0.00005&uo=0.15&r=500&l=0.5&c=0.00002&uc=-0.05&diode=1",
-    set: { steps: "1000", step: "0.00005", uo: "0.15", r: "500", l: "0.5", c: "0.00002", uc: "-0.05" }, diode: true },
-  { name: "the diode on", fragment: "#diode=1", set: {}, diode: true },
-  { name: "the diode off", fragment: "#diode=0", set: {}, diode: false },
-  { name: "a letter in steps", fragment: "#steps=5x0&uo=0.2", set: { uo: "0.2" }, diode: false, note: "„steps=5x0“" },
-  { name: "an over-long text", fragment: `#steps=${long}`, set: {}, diode: false, note: "steps=" },
-  { name: "an unknown name", fragment: "#teacher=Novak&steps=7", set: { steps: "7" }, diode: false, note: "„teacher=Novak“" },
-  { name: "a repeated name", fragment: "#uo=0.1&uo=0.2", set: { uo: "0.2" }, diode: false },
-  { name: "percent-encoded texts", fragment: "#u%63=%2D0.05&st%65ps=1%30&diode=%C3%A1no", set: { uc: "-0.05", steps: "10" }, diode: true },
-];
 
 test("an address fills the fields and the box, and a run gives nelin-batch's log", async () => {
   const page = await open(browser);

@@ -7,6 +7,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
+import { addressRows, defaults, names, options } from "./address_rows.mjs";
 
 const port = 9300 + (process.pid % 600);
 
@@ -96,6 +97,28 @@ test("an address's setup survives a reload in Firefox, the box and the mode alik
     await browser.evaluate("document.getElementById('Button1').click(); 1");
     const log = await browser.evaluate("document.getElementById('Memo1').textContent");
     assert.equal(log, spawnSync(process.env.NELIN_BATCH, ["--steps", "7", "--uo", "0.15"]).stdout.toString());
+  } finally {
+    browser.close();
+  }
+});
+
+test("every address of the table fills the fields and the box in Firefox too", { skip }, async () => {
+  const browser = await firefox();
+  const state = "JSON.stringify([1, 2, 3, 4, 5, 6, 7].map((i) => document.getElementById('Edit' + i).value)" +
+                ".concat(document.getElementById('CheckBox1').checked, document.getElementById('address-note').hidden))";
+  try {
+    for (const row of addressRows) {
+      const address = pathToFileURL(process.env.NELIN_PAGE).href + row.fragment;
+      await browser.send("browsingContext.navigate", { context: browser.context, url: "about:blank", wait: "complete" });
+      await browser.send("browsingContext.navigate", { context: browser.context, url: address, wait: "complete" });
+      await ready(browser);
+      const expected = { ...defaults, ...row.set };
+      assert.equal(await browser.evaluate(state), JSON.stringify([...names.map((name) => expected[name]), row.diode, !row.note]),
+                   row.name);
+      await browser.evaluate("document.getElementById('Button1').click(); 1");
+      const log = await browser.evaluate("document.getElementById('Memo1').textContent");
+      assert.equal(log, spawnSync(process.env.NELIN_BATCH, options(row.set, row.diode)).stdout.toString(), row.name);
+    }
   } finally {
     browser.close();
   }

@@ -33,6 +33,15 @@ char32_t Decode(std::string_view text, std::size_t i, std::size_t& length)
 
 } // namespace
 
+std::optional<char32_t> LeadingCharacter(std::string_view text, std::size_t& length)
+{
+    length = 1;
+    if (text.empty()) return std::nullopt;
+    const char32_t c = Decode(text, 0, length);
+    if (c == Invalid) return std::nullopt;
+    return c;
+}
+
 std::optional<char32_t> SingleCharacter(std::string_view text)
 {
     std::size_t length = 0;

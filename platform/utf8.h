@@ -12,6 +12,10 @@ namespace nelin {
 // bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsUtf8(std::string_view text);
 
+// The character a text begins with and its length in bytes; nothing, with
+// a length of 1, when the text begins with no well-formed character.
+std::optional<char32_t> LeadingCharacter(std::string_view text, std::size_t& length);
+
 // The one character of a text that holds exactly one, well-formed.
 std::optional<char32_t> SingleCharacter(std::string_view text);
 

@@ -141,6 +141,23 @@ test("the key filters let through what the window's let through", async () => {
   assert.deepEqual(refused, [false, true]);
 });
 
+// Text a phone's keyboard inserts into the log box, characters outside
+// code page 1250 among it, is saved as the desktop saves it: "?" for each
+// such character, tag characters left out.
+test("characters outside the code page are saved as the desktop saves them", async () => {
+  const page = await open(browser);
+  await page.click("#Button4");
+  await page.focus("#Memo1");
+  await page.keyboard.press("Control+End");
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.insertText", { text: "š€\u{1F600}\u05E9e\u0301\u{E0001}ž" });
+  const files = await save(page);
+  const log = files[Object.keys(files).find((name) => name.endsWith(".txt"))];
+  const inserted = Buffer.from([0x9a, 0x80, 0x3f, 0x3f, 0x65, 0x3f, 0x9e]);
+  assert.ok(log.includes(inserted), log.subarray(log.length - 20).toString("hex"));
+  assert.ok(!log.includes(0x2a), "no character is saved as *");
+});
+
 // The picture of chart 1 as "Ulož" saves it.
 async function chartPicture(page) {
   const files = await save(page);

@@ -2,7 +2,10 @@
 // real-window suite drives the desktop: typing, clicks, Enter and drags.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { batch, closeMessage, download, launch, open, save, setRun } from "./page.mjs";
 
 let browser;
@@ -221,6 +224,50 @@ test("usable at 1366 x 768 and on a phone in landscape; the charts keep their as
     }));
     assert.ok(layout.overflow <= 0, `${viewport.width}: ${layout.overflow} px wider than the screen`);
     for (const aspect of layout.charts) assert.ok(Math.abs(aspect - 400 / 350) < 0.02, `${viewport.width}: ${aspect}`);
+    await page.context().close();
+  }
+});
+
+test("the log box at 1366 x 768 wraps no sample line and shows at least 40", async () => {
+  const page = await open(browser, { width: 1366, height: 768 });
+  await page.click("#Button1");
+  const box = await page.evaluate(() => {
+    const log = document.getElementById("Memo1");
+    const line = parseFloat(getComputedStyle(log).lineHeight);
+    const block = log.querySelector(".block");
+    return { shown: log.clientHeight / line, blockHeight: block.getBoundingClientRect().height,
+             blockLines: block.textContent.split("\n").length - 1, line };
+  });
+  assert.ok(box.shown >= 40, `${box.shown} lines shown`);
+  assert.equal(box.blockHeight, box.blockLines * box.line, "a line of the first block wraps");
+  await page.context().close();
+});
+
+// Ctrl+P as a PDF: the title, the parameters, the charts each whole on a
+// page, every line of the log; no buttons.
+test("printing gives the parameters, the four charts whole and every line of the log", async () => {
+  const page = await open(browser, { width: 1366, height: 768 });
+  await page.fill("#Edit1", "1000");
+  await page.click("#CheckBox1");
+  await page.click("#Button1");
+  const folder = mkdtempSync(join(tmpdir(), "nelin-print-"));
+  try {
+    const pdf = join(folder, "page.pdf");
+    writeFileSync(pdf, await page.pdf({ format: "A4", printBackground: true }));
+    const text = spawnSync("pdftotext", [pdf, "-"]).stdout.toString().replace(/[ \t]+/g, " ");
+    const log = batch(["--steps", "1000", "--diode"]).stdout.toString();
+    const samples = log.split("\n").filter((line) => /^\d/.test(line));
+    assert.equal(samples.length, 1000);
+    for (const line of samples) assert.ok(text.includes(line.replace(/\s+/g, " ").trim()), line);
+    assert.ok(text.includes("Nelineárny elektrický systém"));
+    assert.ok(text.includes("počet krokov:") && text.includes("1000"));
+    for (const caption of ["Vykresli", "Krokuj", "Pomoc"]) assert.ok(!text.includes(caption), caption);
+    // Each chart is one picture on one page: a chart split across pages
+    // would be printed as two.
+    const images = spawnSync("pdfimages", ["-list", pdf]).stdout.toString().trim().split("\n").slice(2);
+    assert.equal(images.length, 4, images.join("\n"));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
     await page.context().close();
   }
 });

@@ -53,4 +53,35 @@ bool FieldTakesInsertion(const FieldState& field, std::string_view inserted)
     return FieldTextFits(length - (end - start) + Utf16Length(inserted));
 }
 
+bool FieldTakesTyping(FieldFilter filter, const FieldState& field, std::string_view inserted)
+{
+    if (!FieldTakesInsertion(field, inserted)) return false;
+    std::string text(field.text);
+    std::size_t start = Utf8Offset(text, std::min(field.selectionStart, field.selectionEnd));
+    std::size_t end = Utf8Offset(text, std::max(field.selectionStart, field.selectionEnd));
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < inserted.size(); i += length) {
+        const std::optional<char32_t> c = LeadingCharacter(inserted.substr(i), length);
+        if (!c || !AcceptsTypedCharacter(filter, *c, text, start == 0)) return false;
+        text.replace(start, end - start, inserted.substr(i, length));
+        start += length;
+        end = start;
+    }
+    return true;
+}
+
+std::string_view KeyboardFor(FieldFilter filter)
+{
+    switch (filter) {
+    case FieldFilter::Count:
+        return "numeric";
+    case FieldFilter::UnsignedDecimal:
+        return "decimal";
+    case FieldFilter::SignedDecimal:
+        break;
+    }
+    // A phone's number pads do not all have a minus.
+    return "text";
+}
+
 } // namespace nelin

@@ -62,4 +62,15 @@ bool FieldTextFits(std::size_t units);
 // whole, never cut.
 bool FieldTakesInsertion(const FieldState& field, std::string_view inserted);
 
+// True when text a keyboard inserts without key presses of its own (a
+// phone's keyboard, its composition or dictation, a correction) goes into
+// the field: each character as a key press typed at the caret would, the
+// first one over the selection, and the text it leaves fits.
+bool FieldTakesTyping(FieldFilter filter, const FieldState& field, std::string_view inserted);
+
+// The keyboard a phone shows for a field with the filter: one that can type
+// every character the field takes, as the HTML attribute inputmode names
+// it.
+std::string_view KeyboardFor(FieldFilter filter);
+
 } // namespace nelin

@@ -1,5 +1,6 @@
 #include "platform/utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace nelin {
@@ -58,6 +59,15 @@ std::size_t Utf16Length(std::string_view text)
         units += Decode(text, i, length) >= 0x10000 && length == 4 ? 2 : 1;
     }
     return units;
+}
+
+std::size_t Utf8Offset(std::string_view text, std::size_t units)
+{
+    std::size_t i = 0, length = 0;
+    for (std::size_t counted = 0; i < text.size() && counted < units; i += length) {
+        counted += Decode(text, i, length) >= 0x10000 && length == 4 ? 2 : 1;
+    }
+    return std::min(i, text.size());
 }
 
 bool IsUtf8(std::string_view text)

@@ -23,6 +23,10 @@ std::optional<char32_t> SingleCharacter(std::string_view text);
 // count it; a byte that is no UTF-8 counts as one unit.
 std::size_t Utf16Length(std::string_view text);
 
+// The byte offset in a UTF-8 text of the position `units` UTF-16 units
+// from its start; the text's size for a position past its end.
+std::size_t Utf8Offset(std::string_view text, std::size_t units);
+
 // The text with every control character shown as a picture of itself
 // (U+2400 ... U+241F for C0, U+2421 for DEL) and every C1 control and
 // byte that is no UTF-8 as U+FFFD, so that a message cannot steer the

@@ -77,6 +77,7 @@ val Texts(PageCore&)
         entry.set("hint", std::string(field.hint));
         entry.set("text", std::string(field.defaultText));
         entry.set("option", std::string(field.option));
+        entry.set("keyboard", std::string(KeyboardFor(field.filter)));
         fields.call<void>("push", entry);
     }
     texts.set("fields", fields);
@@ -106,6 +107,18 @@ bool TakesInsertion(PageCore&, const std::string& text, int selectionStart, int 
     if (selectionStart < 0 || selectionEnd < 0) return false;
     return FieldTakesInsertion(
         FieldState{text, static_cast<std::size_t>(selectionStart), static_cast<std::size_t>(selectionEnd)}, inserted);
+}
+
+bool TakesTyping(PageCore&, int field, const std::string& text, int selectionStart, int selectionEnd,
+                 const std::string& inserted)
+{
+    if (field < 0 || field >= static_cast<int>(ParameterFields.size()) || selectionStart < 0 || selectionEnd < 0) {
+        return false;
+    }
+    return FieldTakesTyping(ParameterFields[static_cast<std::size_t>(field)].filter,
+                            FieldState{text, static_cast<std::size_t>(selectionStart),
+                                       static_cast<std::size_t>(selectionEnd)},
+                            inserted);
 }
 
 val Press(PageCore& core, Button button, const val& texts, bool diode)
@@ -281,6 +294,7 @@ EMSCRIPTEN_BINDINGS(nelin)
         .function("texts", &Texts)
         .function("takesKey", &TakesKey)
         .function("takesInsertion", &TakesInsertion)
+        .function("takesTyping", &TakesTyping)
         .function("press", &Press)
         .function("save", &Save)
         .function("draw", &Draw)

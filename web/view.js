@@ -38,6 +38,7 @@
     input.title = spec.hint;
     input.setAttribute("aria-description", spec.hint);
     input.autocomplete = "off";
+    input.inputMode = spec.keyboard;
     input.spellcheck = false;
     fields[index] = input;
     attachFilter(input, index);
@@ -62,10 +63,31 @@
         event.preventDefault();
       }
     });
+    // Text that comes without key presses: a paste or a drop is taken whole
+    // when it fits, as on the desktop; what a phone's keyboard, dictation or
+    // a correction inserts goes through the key filter as typed keys would.
     input.addEventListener("beforeinput", (event) => {
-      if (!event.inputType.startsWith("insertFrom")) return;
-      const pasted = event.data ?? (event.dataTransfer ? event.dataTransfer.getData("text/plain") : "");
-      if (!core.takesInsertion(input.value, input.selectionStart, input.selectionEnd, pasted)) event.preventDefault();
+      if (!event.inputType.startsWith("insert") || event.inputType === "insertCompositionText") return;
+      const inserted = event.data ?? (event.dataTransfer ? event.dataTransfer.getData("text/plain") : "");
+      const pasted = /^insertFrom(Paste|Drop|Yank)/.test(event.inputType);
+      const taken = pasted ? core.takesInsertion(input.value, input.selectionStart, input.selectionEnd, inserted)
+                           : core.takesTyping(index, input.value, input.selectionStart, input.selectionEnd, inserted);
+      if (!taken) event.preventDefault();
+    });
+    // A composition cannot be refused while it goes on: the field goes back
+    // to what it held before it when the composed text is not taken.
+    let beforeComposition = null;
+    input.addEventListener("compositionstart", () => {
+      beforeComposition = [input.value, input.selectionStart, input.selectionEnd];
+    });
+    input.addEventListener("compositionend", (event) => {
+      const [value, start, end] = beforeComposition;
+      beforeComposition = null;
+      if (core.takesTyping(index, value, start, end, event.data || "")) return;
+      input.value = value;
+      input.setSelectionRange(start, end);
+      core.fieldChanged();
+      followFields();
     });
     input.addEventListener("input", () => {
       core.fieldChanged();

@@ -128,6 +128,52 @@ INSTANTIATE_TEST_SUITE_P(Table, Insertions, testing::Values(
     InsertionRow{"SelectionPastTheText", 5, 3, 99, std::string(Limit - 3, '2'), true}),
     testing_support::RowName());
 
+struct TypingRow {
+    const char* name;
+    FieldFilter filter;
+    std::string text;
+    std::size_t selectionStart, selectionEnd;
+    std::string inserted;
+    bool taken;
+};
+
+class Typing : public testing::TestWithParam<TypingRow> {};
+
+// What a phone's keyboard inserts goes in as the same characters typed at
+// the caret would, or not at all.
+TEST_P(Typing, GoesInAsTypedKeysWould)
+{
+    const TypingRow& row = GetParam();
+    EXPECT_EQ(FieldTakesTyping(row.filter, FieldState{row.text, row.selectionStart, row.selectionEnd}, row.inserted),
+              row.taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Typing, testing::Values(
+    TypingRow{"DigitsAtTheEnd", Count, "500", 3, 3, "12", true},
+    TypingRow{"ALetterAmongDigits", Count, "500", 3, 3, "1a", false},
+    TypingRow{"MinusOverTheWholeText", Signed, "0.12", 0, 4, "-5", true},
+    TypingRow{"MinusThenDigitsAtTheStart", Signed, "0.12", 0, 0, "-5", true},
+    TypingRow{"MinusAfterADigit", Signed, "0.12", 0, 0, "5-", false},
+    TypingRow{"MinusInside", Signed, "0.12", 2, 2, "-", false},
+    TypingRow{"ASecondPoint", Signed, "0.12", 4, 4, ".5", false},
+    TypingRow{"APointOverTheOneSelected", Unsigned, "0.12", 1, 2, ".5", false},
+    TypingRow{"APointAfterTheOneIsGone", Unsigned, "0.12", 0, 4, "1.5", true},
+    TypingRow{"MinusInAnUnsignedField", Unsigned, "1", 0, 0, "-", false},
+    TypingRow{"PastTheLimit", Count, std::string(9999, '1'), 9999, 9999, "22", false},
+    TypingRow{"UpToTheLimit", Count, std::string(9999, '1'), 9999, 9999, "2", true},
+    TypingRow{"AfterAnAstralCharacter", Signed, "\U0001F600", 2, 2, "-", false},
+    TypingRow{"AnEmoji", Signed, "1", 1, 1, "\U0001F600", false},
+    TypingRow{"BrokenUtf8", Count, "1", 1, 1, "\xC3", false}),
+    testing_support::RowName());
+
+// A phone shows each field a keyboard with every character it takes.
+TEST(Keyboards, CanTypeWhatEachFieldTakes)
+{
+    EXPECT_EQ(KeyboardFor(Count), "numeric");
+    EXPECT_EQ(KeyboardFor(Unsigned), "decimal");
+    EXPECT_EQ(KeyboardFor(Signed), "text"); // number pads may lack the minus
+}
+
 TEST(FieldText, FitsUpToTheLimit)
 {
     EXPECT_TRUE(FieldTextFits(Limit));

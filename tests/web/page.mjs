@@ -88,7 +88,14 @@ export async function setRun(page, options) {
   const defaults = { steps: "500", step: "0.0001", uo: "0.12", r: "1000", l: "0.01", c: "0.0001", uc: "0.1" };
   for (const [index, name] of names.entries()) {
     const edit = `#Edit${index + 1}`;
-    if (fields.includes(`Edit${index + 1}`)) await page.fill(edit, texts[name] ?? defaults[name]);
+    // Put in as a paste puts it: whole, whatever the key filter would let
+    // through (the runs include texts no key types).
+    if (fields.includes(`Edit${index + 1}`)) {
+      await page.$eval(edit, (input, text) => {
+        input.value = text;
+        input.dispatchEvent(new Event("input", { bubbles: true }));
+      }, texts[name] ?? defaults[name]);
+    }
   }
   if ((await page.isChecked("#CheckBox1")) !== diode) await page.click("#CheckBox1");
   return stepping;

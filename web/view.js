@@ -187,26 +187,40 @@
   // --- charts -------------------------------------------------------------------
   const titleFont = "bold 16px Arial, 'Liberation Sans', sans-serif";
   const labelFont = "12px 'Liberation Sans', Arial, sans-serif";
-  // The plotting area of a chart: below the title, right of the vertical
-  // labels, above the horizontal ones.
-  function layout(chart, context) {
+  // The plotting area of a chart of the size given: below the title, right
+  // of the vertical labels, above the horizontal ones.
+  function layout(chart, context, size) {
     context.font = labelFont;
     const widest = Math.max(0, ...core.verticalLabels(chart.number, group).map((label) => context.measureText(label).width));
     const left = Math.ceil(widest) + 12, top = 30, right = 12, bottom = 26;
-    return { left, top, width: texts.width - left - right, height: texts.height - top - bottom };
+    return { left, top, width: size.width - left - right, height: size.height - top - bottom };
+  }
+  // On screen a chart is drawn at the size it takes, in CSS pixels, onto a
+  // canvas of as many device pixels, so that it is sharp and its text keeps
+  // its size; a saved picture is drawn at 400 x 350.
+  function screenSize(canvas) {
+    const scale = devicePixelRatio || 1;
+    return { width: canvas.clientWidth || texts.width, height: canvas.clientHeight || texts.height, scale };
   }
   function draw(chart, canvas, onScreen) {
+    const size = onScreen ? screenSize(canvas) : { width: texts.width, height: texts.height, scale: 1 };
+    const pixelsWide = Math.round(size.width * size.scale), pixelsHigh = Math.round(size.height * size.scale);
+    if (canvas.width !== pixelsWide || canvas.height !== pixelsHigh) {
+      canvas.width = pixelsWide;
+      canvas.height = pixelsHigh;
+    }
     const context = canvas.getContext("2d");
-    const area = layout(chart, context);
+    context.setTransform(size.scale, 0, 0, size.scale, 0, 0);
+    const area = layout(chart, context, size);
     const view = core.draw(chart.number, area, group);
     context.save();
     context.fillStyle = "#fff";
-    context.fillRect(0, 0, texts.width, texts.height);
+    context.fillRect(0, 0, size.width, size.height);
     context.fillStyle = "#000";
     context.font = titleFont;
     context.textAlign = "center";
     context.textBaseline = "top";
-    context.fillText(texts.charts[chart.number - 1], texts.width / 2, 6);
+    context.fillText(texts.charts[chart.number - 1], size.width / 2, 6);
     // Grid and ticks
     context.font = labelFont;
     context.lineWidth = 1;
@@ -277,11 +291,10 @@
   }
 
   // --- zoom and scroll ------------------------------------------------------------
-  // Pointer positions in the chart's own pixels, whatever its size on screen.
+  // Pointer positions in the chart's CSS pixels, as it is drawn on screen.
   function at(chart, event) {
     const box = chart.canvas.getBoundingClientRect();
-    return [Math.round(((event.clientX - box.left) * texts.width) / box.width),
-            Math.round(((event.clientY - box.top) * texts.height) / box.height)];
+    return [Math.round(event.clientX - box.left), Math.round(event.clientY - box.top)];
   }
   // The buttons that drag: the left one zooms, the right one scrolls.
   const dragButtons = { 0: module.DragButton.Left, 2: module.DragButton.Right };
@@ -320,6 +333,8 @@
       return { year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate(),
                hour: now.getHours(), minute: now.getMinutes(), second: now.getSeconds() };
     };
+    // The charts' plotting areas back to their size on screen.
+    drawAll();
     const result = core.save(pixels, logText(), clock);
     for (const file of result.files) {
       const link = document.createElement("a");
@@ -334,6 +349,16 @@
   }
 
   applyAddress();
+  // A new size, or another screen's pixel ratio, draws the charts anew.
+  let resizing = false;
+  addEventListener("resize", () => {
+    if (resizing) return;
+    resizing = true;
+    requestAnimationFrame(() => {
+      resizing = false;
+      drawAll();
+    });
+  });
   // Served from a web server as an installable app, the page keeps itself
   // for offline use; opened from a file it registers nothing.
   if (document.querySelector('link[rel="manifest"]') && "serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {

@@ -300,3 +300,47 @@ test("printing gives the parameters, the four charts whole and every line of the
     await page.context().close();
   }
 });
+
+// Phones, a tablet and desktops, emulated: no sideways scrolling, every
+// control on the page, each chart drawn at its size times the pixel ratio,
+// one chart a row where two would not fit with their text, the aspect kept.
+test("on phones, tablets and desktops the charts are sharp and the page fits", async () => {
+  const devices = [
+    { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, oneARow: true },
+    { viewport: { width: 640, height: 360 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, oneARow: true },
+    { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true, oneARow: false },
+    { viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1, oneARow: false },
+    { viewport: { width: 1920, height: 1080 }, deviceScaleFactor: 1, oneARow: false },
+  ];
+  for (const { viewport, oneARow, ...device } of devices) {
+    const name = `${viewport.width} x ${viewport.height}`;
+    const page = await open(browser, viewport, undefined, device);
+    await page.click("#Button1");
+    const layout = await page.evaluate(() => ({
+      overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+      ratio: devicePixelRatio,
+      charts: [...document.querySelectorAll("canvas")].map((c) => {
+        const box = c.getBoundingClientRect();
+        return { left: box.left, top: box.top, width: c.clientWidth, height: c.clientHeight, pixels: [c.width, c.height] };
+      }),
+      controls: [...document.querySelectorAll("input, button")].map((c) => {
+        const box = c.getBoundingClientRect();
+        return [c.id, box.left >= 0 && box.right <= document.documentElement.clientWidth && box.width > 0];
+      }),
+    }));
+    assert.ok(layout.overflow <= 0, `${name}: ${layout.overflow} px wider than the screen`);
+    assert.equal(layout.ratio, device.deviceScaleFactor, name);
+    for (const [id, inside] of layout.controls) if (id !== "message-ok") assert.ok(inside, `${name}: ${id}`);
+    for (const chart of layout.charts) {
+      assert.deepEqual(chart.pixels, [Math.round(chart.width * layout.ratio), Math.round(chart.height * layout.ratio)], name);
+      assert.ok(Math.abs(chart.width / chart.height - 400 / 350) < 0.02, `${name}: aspect`);
+    }
+    const [first, second] = layout.charts;
+    assert.equal(second.left === first.left && second.top > first.top, oneARow, `${name}: one chart a row`);
+    // What is saved stays the window's 400 x 350 picture.
+    const files = await save(page);
+    const bmp = files[Object.keys(files).find((file) => file.endsWith("graf1.bmp"))];
+    assert.deepEqual([bmp.readInt32LE(18), bmp.readInt32LE(22)], [400, 350], name);
+    await page.context().close();
+  }
+});

@@ -30,10 +30,11 @@ export async function launchWithProfile(folder) {
 // A page of the browser at a size, offline, with every request outside the
 // file recorded, opened on nelin.html (or the address given) and waited for
 // until usable.
-export async function open(browser, viewport = { width: 1366, height: 768 }, address = pathToFileURL(pagePath).href) {
+export async function open(browser, viewport = { width: 1366, height: 768 }, address = pathToFileURL(pagePath).href,
+                           device = {}) {
   // Offline but for a page served on this machine.
   const served = /^http:\/\/127\.0\.0\.1[:/]/.test(address);
-  return openIn(await browser.newContext({ viewport, offline: !served, acceptDownloads: true }), address);
+  return openIn(await browser.newContext({ viewport, offline: !served, acceptDownloads: true, ...device }), address);
 }
 
 // The page at an address in a browser context of the caller's.

@@ -163,7 +163,26 @@
     applyLog(result);
     drawAll();
     showOutcome(result);
+    return result;
   }
+  // Holding Enter on "Krokuj" steps once a frame while the key is down: the
+  // key's repeats are not queued up as presses, so the walk stops with the
+  // frame after the key is released, however slow the device.
+  let holding = false;
+  $("Button3").addEventListener("keydown", (event) => {
+    if (event.key !== "Enter" || !event.repeat) return;
+    event.preventDefault();
+    if (holding) return;
+    holding = true;
+    const step = () => {
+      if (!holding) return;
+      if (press(module.Button.Step).box !== module.MessageBox.None) holding = false;
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+  $("Button3").addEventListener("keyup", (event) => { if (event.key === "Enter") holding = false; });
+  $("Button3").addEventListener("blur", () => { holding = false; });
   for (const [id, control] of Object.entries(texts.controls)) {
     if (control.button === undefined) continue;
     $(id).addEventListener("click", () => (control.button === module.Button.Save ? save() : press(control.button)));

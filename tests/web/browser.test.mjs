@@ -344,3 +344,38 @@ test("on phones, tablets and desktops the charts are sharp and the page fits", a
     await page.context().close();
   }
 });
+
+// Enter held on "Krokuj" on a slow device (CPU throttled 20 x): one step a
+// frame while the key is down, not one a repeat, and none after the key is
+// let go.
+test("held Enter steps while held and stops at the release", async () => {
+  const page = await open(browser);
+  await page.fill("#Edit1", "1000");
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 20 });
+  await page.focus("#Button3");
+  const key = { key: "Enter", code: "Enter", windowsVirtualKeyCode: 13, nativeVirtualKeyCode: 13 };
+  const samples = () => page.evaluate(() => (document.getElementById("Memo1").textContent.match(/\n\d/g) || []).length);
+  await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", text: "\r", ...key });
+  // The repeats come every 30 ms as a keyboard sends them, whether or not
+  // the page has handled the ones before; the count when the key is let go
+  // is read at once, not after what the page has yet to handle.
+  const sent = [];
+  for (let i = 0; i < 40; ++i) {
+    sent.push(cdp.send("Input.dispatchKeyEvent", { type: "keyDown", text: "\r", autoRepeat: true, ...key }));
+    await new Promise((resolve) => setTimeout(resolve, 30));
+  }
+  sent.push(cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...key }));
+  const count = "(document.getElementById('Memo1').textContent.match(/\\n\\d/g) || []).length";
+  const released = (await cdp.send("Runtime.evaluate", { expression: count })).result.value;
+  await Promise.all(sent);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const after = await samples();
+  assert.ok(released > 1, `${released} samples while held`);
+  // A press takes longer than the 30 ms between repeats here: one press a
+  // repeat would make 41 samples, queued behind the key.
+  assert.ok(released < 41, `${released} samples: every repeat was a press`);
+  assert.ok(after - released <= 1, `${after - released} samples after the release`);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+  await page.context().close();
+});

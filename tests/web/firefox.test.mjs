@@ -43,6 +43,25 @@ async function firefox() {
   return { send, context, evaluate, close };
 }
 
+// What the page shows: the seven fields, the box and whether a note
+// shows, as JSON.
+const shown = "JSON.stringify([1, 2, 3, 4, 5, 6, 7].map((i) => document.getElementById('Edit' + i).value)" +
+              ".concat(document.getElementById('CheckBox1').checked, !document.getElementById('address-note').hidden))";
+
+// "Vykresli", and the log the page shows.
+async function runLog(browser) {
+  await browser.evaluate("document.getElementById('Button1').click(); 1");
+  return browser.evaluate("document.getElementById('Memo1').textContent");
+}
+
+// Opens the page at the address (the file, with a fragment) afresh.
+async function openAt(browser, fragment = "") {
+  const url = pathToFileURL(process.env.NELIN_PAGE).href + fragment;
+  await browser.send("browsingContext.navigate", { context: browser.context, url: "about:blank", wait: "complete" });
+  await browser.send("browsingContext.navigate", { context: browser.context, url, wait: "complete" });
+  await ready(browser);
+}
+
 // Waits until the page says it is usable.
 async function ready(browser) {
   let state = "";
@@ -58,17 +77,9 @@ const skip = typeof WebSocket === "undefined" ? "this Node.js has no WebSocket c
 test("opens from disk in Firefox and shows nelin-batch's log", { skip }, async () => {
   const browser = await firefox();
   try {
-    await browser.send("browsingContext.navigate",
-                       { context: browser.context, url: pathToFileURL(process.env.NELIN_PAGE).href, wait: "complete" });
-    let ready = "";
-    for (let i = 0; i < 100 && ready !== "true"; ++i) {
-      ready = await browser.evaluate("document.body.dataset.ready || ''");
-      if (ready !== "true") await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-    assert.equal(ready, "true");
-    await browser.evaluate("document.getElementById('CheckBox1').click(); document.getElementById('Button1').click(); 1");
-    const log = await browser.evaluate("document.getElementById('Memo1').textContent");
-    assert.equal(log, spawnSync(process.env.NELIN_BATCH, ["--diode"]).stdout.toString());
+    await openAt(browser);
+    await browser.evaluate("document.getElementById('CheckBox1').click(); 1");
+    assert.equal(await runLog(browser), spawnSync(process.env.NELIN_BATCH, ["--diode"]).stdout.toString());
   } finally {
     browser.close();
   }
@@ -79,13 +90,9 @@ test("opens from disk in Firefox and shows nelin-batch's log", { skip }, async (
 // with are the address's.
 test("an address's setup survives a reload in Firefox, the box and the mode alike", { skip }, async () => {
   const browser = await firefox();
-  const state = "JSON.stringify([1, 2, 3, 4, 5, 6, 7].map((i) => document.getElementById('Edit' + i).value)" +
-                ".concat(document.getElementById('CheckBox1').checked))";
   try {
-    const address = pathToFileURL(process.env.NELIN_PAGE).href + "#steps=7&diode=1";
-    await browser.send("browsingContext.navigate", { context: browser.context, url: address, wait: "complete" });
-    await ready(browser);
-    assert.equal(await browser.evaluate(state), JSON.stringify(["7", "0.0001", "0.12", "1000", "0.01", "0.0001", "0.1", true]));
+    await openAt(browser, "#steps=7&diode=1");
+    assert.equal(await browser.evaluate(shown), JSON.stringify(["7", "0.0001", "0.12", "1000", "0.01", "0.0001", "0.1", true, false]));
     // A field typed into and the box unticked follow in the address.
     await browser.evaluate("const f = document.getElementById('Edit3'); f.value = '0.15';" +
                            "f.dispatchEvent(new Event('input', { bubbles: true }));" +
@@ -93,10 +100,8 @@ test("an address's setup survives a reload in Firefox, the box and the mode alik
     assert.equal(await browser.evaluate("location.hash"), "#steps=7&uo=0.15");
     await browser.send("browsingContext.reload", { context: browser.context, wait: "complete" });
     await ready(browser);
-    assert.equal(await browser.evaluate(state), JSON.stringify(["7", "0.0001", "0.15", "1000", "0.01", "0.0001", "0.1", false]));
-    await browser.evaluate("document.getElementById('Button1').click(); 1");
-    const log = await browser.evaluate("document.getElementById('Memo1').textContent");
-    assert.equal(log, spawnSync(process.env.NELIN_BATCH, ["--steps", "7", "--uo", "0.15"]).stdout.toString());
+    assert.equal(await browser.evaluate(shown), JSON.stringify(["7", "0.0001", "0.15", "1000", "0.01", "0.0001", "0.1", false, false]));
+    assert.equal(await runLog(browser), spawnSync(process.env.NELIN_BATCH, ["--steps", "7", "--uo", "0.15"]).stdout.toString());
   } finally {
     browser.close();
   }
@@ -104,20 +109,14 @@ test("an address's setup survives a reload in Firefox, the box and the mode alik
 
 test("every address of the table fills the fields and the box in Firefox too", { skip }, async () => {
   const browser = await firefox();
-  const state = "JSON.stringify([1, 2, 3, 4, 5, 6, 7].map((i) => document.getElementById('Edit' + i).value)" +
-                ".concat(document.getElementById('CheckBox1').checked, document.getElementById('address-note').hidden))";
   try {
     for (const row of addressRows) {
-      const address = pathToFileURL(process.env.NELIN_PAGE).href + row.fragment;
-      await browser.send("browsingContext.navigate", { context: browser.context, url: "about:blank", wait: "complete" });
-      await browser.send("browsingContext.navigate", { context: browser.context, url: address, wait: "complete" });
-      await ready(browser);
+      await openAt(browser, row.fragment);
       const expected = { ...defaults, ...row.set };
-      assert.equal(await browser.evaluate(state), JSON.stringify([...names.map((name) => expected[name]), row.diode, !row.note]),
+      assert.equal(await browser.evaluate(shown), JSON.stringify([...names.map((name) => expected[name]), row.diode, !!row.note]),
                    row.name);
-      await browser.evaluate("document.getElementById('Button1').click(); 1");
-      const log = await browser.evaluate("document.getElementById('Memo1').textContent");
-      assert.equal(log, spawnSync(process.env.NELIN_BATCH, options(row.set, row.diode)).stdout.toString(), row.name);
+      assert.equal(await runLog(browser), spawnSync(process.env.NELIN_BATCH, options(row.set, row.diode)).stdout.toString(),
+                   row.name);
     }
   } finally {
     browser.close();

@@ -81,6 +81,7 @@
       beforeComposition = [input.value, input.selectionStart, input.selectionEnd];
     });
     input.addEventListener("compositionend", (event) => {
+      if (!beforeComposition) return;
       const [value, start, end] = beforeComposition;
       beforeComposition = null;
       if (core.takesTyping(index, value, start, end, event.data || "")) return;

@@ -58,19 +58,6 @@ std::string PercentEncoded(std::string_view text)
 
 } // namespace
 
-bool FieldTakesText(FieldFilter filter, std::string_view text)
-{
-    if (!IsUtf8(text) || !FieldTextFits(Utf16Length(text))) return false;
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < text.size(); i += length) {
-        length = 1;
-        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) ++length;
-        const std::optional<char32_t> c = SingleCharacter(text.substr(i, length));
-        if (!c || !AcceptsTypedCharacter(filter, *c, text.substr(0, i), i == 0)) return false;
-    }
-    return true;
-}
-
 AddressSetup ReadAddressSetup(std::string_view fragment)
 {
     AddressSetup setup;
@@ -98,7 +85,7 @@ AddressSetup ReadAddressSetup(std::string_view fragment)
         }
         const auto field = std::find_if(ParameterFields.begin(), ParameterFields.end(),
                                         [&name](const ParameterField& f) { return f.option == *name; });
-        if (field == ParameterFields.end() || !FieldTakesText(field->filter, *text)) {
+        if (field == ParameterFields.end() || !FieldTakesTyping(field->filter, FieldState{}, *text)) {
             leaveOut();
             continue;
         }

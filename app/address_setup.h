@@ -21,12 +21,10 @@ struct AddressSetup {
     std::vector<std::string> leftOut;
 };
 
-// True when the field takes the text whole: each character as a key press
-// typed after the ones before it would be taken, and the text fits.
-bool FieldTakesText(FieldFilter filter, std::string_view text);
-
 // The setup a fragment (without "#") names. Entries are separated by "&",
 // names and texts percent-encoded; a name given twice takes its last text.
+// A text goes into its field whole, as if typed into the empty field
+// (FieldTakesTyping), or not at all.
 AddressSetup ReadAddressSetup(std::string_view fragment);
 
 // The fragment of a setup: the fields whose text differs from the start

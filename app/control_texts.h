@@ -30,6 +30,11 @@ inline constexpr std::array<ControlText, 8> ControlTexts{{
 inline constexpr std::string_view ChartHint =
     "zväčšovanie/zmenšovanie grafu označením časti grafu zľava-doprava/ zprava-doľava.";
 
+// What the page adds for fingers and for the right mouse button.
+inline constexpr std::string_view ChartGesturesHint =
+    "Pravým tlačidlom myši alebo dvoma prstami graf posuniete, roztiahnutím dvoch prstov ho zväčšíte. "
+    "Dlhé stlačenie a ťah označí časť grafu ako ľavé tlačidlo myši, dvojité ťuknutie vráti celý graf.";
+
 // The caption of the message boxes: the program's name.
 inline constexpr std::string_view MessageCaption = "Nelin";
 

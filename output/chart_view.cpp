@@ -230,19 +230,37 @@ bool ChartView::LeftDrag(int fromX, int fromY, int toX, int toY)
     case DragAction::Nothing:
         return false;
     case DragAction::Zoom: {
-        const AxisRange x{XAt(fromX), XAt(toX)}, y{YAt(toY), YAt(fromY)};
-        automatic_ = false;
-        x_ = x;
-        y_ = y;
+        SetRanges({XAt(fromX), XAt(toX)}, {YAt(toY), YAt(fromY)});
         return true;
     }
     case DragAction::Undo:
         break;
     }
+    RestoreAutomatic();
+    return true;
+}
+
+void ChartView::RestoreAutomatic()
+{
     automatic_ = true;
     stale_ = true;
     Update();
-    return true;
+}
+
+void ChartView::SetRanges(const AxisRange& x, const AxisRange& y)
+{
+    automatic_ = false;
+    x_ = x;
+    y_ = y;
+}
+
+void ChartView::Transform(double fromX, double fromY, double toX, double toY, double scale)
+{
+    const double x = XAt(fromX), y = YAt(fromY);
+    const double width = (x_.upper - x_.lower) / scale, height = (y_.upper - y_.lower) / scale;
+    const double lowerX = x - (toX - plotLeft_) / plotWidth_ * width;
+    const double lowerY = y - (plotTop_ + plotHeight_ - toY) / plotHeight_ * height;
+    SetRanges({lowerX, lowerX + width}, {lowerY, lowerY + height});
 }
 
 void ChartView::Scroll(int dx, int dy)

@@ -135,6 +135,14 @@ public:
     // the pointer. True when the ranges changed.
     bool LeftDrag(int fromX, int fromY, int toX, int toY);
     void Scroll(int dx, int dy);
+    // Back to the automatic ranges, as a reverse left drag does.
+    void RestoreAutomatic();
+    // Ranges set by hand, as a zoom sets them.
+    void SetRanges(const AxisRange& x, const AxisRange& y);
+    // What two fingers do: the point under pixel `from` moves to pixel
+    // `to`, and the ranges shrink by `scale` about it (above 1 zooms in).
+    // With a scale of 1 it is the right drag's scroll.
+    void Transform(double fromX, double fromY, double toX, double toY, double scale);
 
     // A drag as the pointer makes it. Press starts one when it lands in the
     // plotting area (true) and does nothing elsewhere; Move scrolls with a

@@ -58,7 +58,8 @@ val Texts(PageCore&)
     val texts = val::object();
     texts.set("title", std::string(WindowTitle));
     texts.set("caption", std::string(MessageCaption));
-    texts.set("chartHint", std::string(ChartHint));
+    texts.set("chartHint", std::string(ChartHint) + " " + std::string(ChartGesturesHint));
+    texts.set("holdMilliseconds", ChartTouch::HoldMilliseconds);
     val controls = val::object();
     for (const ControlText& control : ControlTexts) {
         val entry = val::object();
@@ -217,6 +218,39 @@ void PointerCancel(PageCore& core, int number)
     if (IsChart(number)) core.Chart(number).CancelDrag();
 }
 
+// A finger's touch, move and lift on a chart: its id, where it is in the
+// viewport and in the chart's pixels, and the events' time in milliseconds.
+TouchOutcome TouchDown(PageCore& core, int number, int id, double screenX, double screenY, double x, double y,
+                       double time)
+{
+    return IsChart(number) ? core.Touch(number).Down(core.Chart(number), {id, screenX, screenY, x, y}, time)
+                           : TouchOutcome{};
+}
+
+TouchOutcome TouchMove(PageCore& core, int number, int id, double screenX, double screenY, double x, double y,
+                       double time)
+{
+    return IsChart(number) ? core.Touch(number).Move(core.Chart(number), {id, screenX, screenY, x, y}, time)
+                           : TouchOutcome{};
+}
+
+TouchOutcome TouchUp(PageCore& core, int number, int id, double screenX, double screenY, double x, double y,
+                     double time)
+{
+    return IsChart(number) ? core.Touch(number).Up(core.Chart(number), {id, screenX, screenY, x, y}, time)
+                           : TouchOutcome{};
+}
+
+TouchOutcome TouchHold(PageCore& core, int number, double time)
+{
+    return IsChart(number) ? core.Touch(number).Hold(core.Chart(number), time) : TouchOutcome{};
+}
+
+TouchOutcome TouchCancel(PageCore& core, int number)
+{
+    return IsChart(number) ? core.Touch(number).Cancel(core.Chart(number)) : TouchOutcome{};
+}
+
 void FieldChanged(PageCore& core)
 {
     core.FieldChanged();
@@ -289,6 +323,10 @@ EMSCRIPTEN_BINDINGS(nelin)
         .field("top", &DragBand::top)
         .field("width", &DragBand::width)
         .field("height", &DragBand::height);
+    emscripten::value_object<TouchOutcome>("TouchOutcome")
+        .field("redraw", &TouchOutcome::redraw)
+        .field("scrollX", &TouchOutcome::scrollX)
+        .field("scrollY", &TouchOutcome::scrollY);
     emscripten::class_<PageCore>("PageCore")
         .constructor<>()
         .function("texts", &Texts)
@@ -303,6 +341,11 @@ EMSCRIPTEN_BINDINGS(nelin)
         .function("pointerMove", &PointerMove)
         .function("pointerUp", &PointerUp)
         .function("pointerCancel", &PointerCancel)
+        .function("touchDown", &TouchDown)
+        .function("touchMove", &TouchMove)
+        .function("touchUp", &TouchUp)
+        .function("touchHold", &TouchHold)
+        .function("touchCancel", &TouchCancel)
         .function("fieldChanged", &FieldChanged)
         .function("diodeClicked", &DiodeClicked)
         .function("readAddress", &ReadAddress)

@@ -8,6 +8,7 @@
 #include "app/key_filter.h"
 #include "app/parameter_fields.h"
 #include "app/press.h"
+#include "output/chart_touch.h"
 #include "output/chart_view.h"
 
 #include <array>
@@ -74,6 +75,8 @@ public:
 
     // Chart `number` (1 ... 4), and what to draw of it in a plotting area.
     ChartView& Chart(int number) { return charts_.at(static_cast<std::size_t>(number - 1)); }
+    // The fingers on chart `number`.
+    ChartTouch& Touch(int number) { return touches_.at(static_cast<std::size_t>(number - 1)); }
     ChartDrawing Draw(int number, const PlotArea& area, std::string_view thousandsSeparator);
     // The vertical axis's labels, which the view makes room for before it
     // lays the chart out.
@@ -84,6 +87,7 @@ public:
 private:
     RunState state_;
     std::array<ChartView, 4> charts_;
+    std::array<ChartTouch, 4> touches_;
 };
 
 } // namespace nelin

@@ -49,7 +49,8 @@
     chart.canvas.title = texts.chartHint;
     chart.canvas.setAttribute("aria-label", texts.charts[chart.number - 1]);
     chart.canvas.setAttribute("aria-describedby", `Chart${chart.number}-description`);
-    attachMouse(chart);
+    chart.canvas.setAttribute("aria-description", texts.chartHint);
+    attachPointer(chart);
   }
 
   // --- key filters -------------------------------------------------------------
@@ -318,25 +319,49 @@
   }
   // The buttons that drag: the left one zooms, the right one scrolls.
   const dragButtons = { 0: module.DragButton.Left, 2: module.DragButton.Right };
-  function attachMouse(chart) {
+  function attachPointer(chart) {
     const canvas = chart.canvas;
     canvas.addEventListener("contextmenu", (event) => event.preventDefault());
     canvas.addEventListener("pointerdown", (event) => {
+      if (event.pointerType === "touch") return touchDown(chart, event);
       const button = dragButtons[event.button];
       if (button === undefined || !core.pointerDown(chart.number, button, ...at(chart, event))) return;
       canvas.setPointerCapture(event.pointerId);
       event.preventDefault();
     });
     canvas.addEventListener("pointermove", (event) => {
+      if (event.pointerType === "touch") return touched(chart, core.touchMove(chart.number, ...finger(chart, event)));
       if (core.pointerMove(chart.number, ...at(chart, event))) redraw(chart);
     });
     canvas.addEventListener("pointerup", (event) => {
+      if (event.pointerType === "touch") return touched(chart, core.touchUp(chart.number, ...finger(chart, event)));
       if (core.pointerUp(chart.number, ...at(chart, event))) draw(chart, canvas, true);
     });
-    canvas.addEventListener("pointercancel", () => {
+    canvas.addEventListener("pointercancel", (event) => {
+      if (event.pointerType === "touch") return touched(chart, core.touchCancel(chart.number));
       core.pointerCancel(chart.number);
       draw(chart, canvas, true);
     });
+  }
+
+  // --- fingers ------------------------------------------------------------------------
+  // The core tells a swipe from a pinch, a long press and a double tap; the
+  // view scrolls the page and draws as it says, and tells it when a finger
+  // has been down long enough to be a long press.
+  function finger(chart, event) {
+    const box = chart.canvas.getBoundingClientRect();
+    return [event.pointerId, event.clientX, event.clientY, event.clientX - box.left, event.clientY - box.top, event.timeStamp];
+  }
+  function touchDown(chart, event) {
+    chart.canvas.setPointerCapture(event.pointerId);
+    event.preventDefault();
+    touched(chart, core.touchDown(chart.number, ...finger(chart, event)));
+    clearTimeout(chart.hold);
+    chart.hold = setTimeout(() => touched(chart, core.touchHold(chart.number, performance.now())), texts.holdMilliseconds);
+  }
+  function touched(chart, outcome) {
+    if (outcome.scrollX || outcome.scrollY) scrollBy(outcome.scrollX, outcome.scrollY);
+    if (outcome.redraw) redraw(chart);
   }
 
   // --- "Ulož" -----------------------------------------------------------------------

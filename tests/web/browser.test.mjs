@@ -379,3 +379,101 @@ test("held Enter steps while held and stops at the release", async () => {
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   await page.context().close();
 });
+
+// Fingers on chart 1, through real touch events, on a tablet whose charts
+// are drawn at the saved size (so that what the screen shows can be held
+// against the saved picture pixel for pixel) and on a phone (where a pinch
+// must not zoom the page). Each gesture does what its mouse twin does.
+test("touch: a swipe scrolls the page, two fingers zoom and scroll, long press bands, double tap restores", async () => {
+  const devices = [
+    { name: "tablet", viewport: { width: 1024, height: 768 }, device: { hasTouch: true } },
+    { name: "phone", viewport: { width: 360, height: 640 }, device: { hasTouch: true, isMobile: true, deviceScaleFactor: 3 } },
+  ];
+  for (const { name, viewport, device } of devices) {
+    const page = await open(browser, viewport, undefined, device);
+    const cdp = await page.context().newCDPSession(page);
+    await page.click("#Button1");
+    // The chart in the middle of the screen, whole where it fits.
+    const center = () => page.evaluate(() => document.getElementById("Chart1").scrollIntoView({ block: "center" }));
+    await center();
+    const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    const frame = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    // Fingers at fractions of the chart as it now stands on the screen.
+    const place = async () => {
+      const box = await page.locator("#Chart1").boundingBox();
+      return (x, y) => ({ x: box.x + x * box.width, y: box.y + y * box.height });
+    };
+    const touch = (type, points) =>
+      cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map((point, id) => ({ ...point, id })) });
+    // Fingers from their start to their end in a few moves.
+    const gesture = async (paths, { hold = 0 } = {}) => {
+      const at = await place();
+      const step = (i) => paths.map(([from, to]) => at(from[0] + (to[0] - from[0]) * i / 4, from[1] + (to[1] - from[1]) * i / 4));
+      await touch("touchStart", step(0));
+      if (hold) await wait(hold);
+      for (let i = 1; i <= 4; ++i) await touch("touchMove", step(i));
+      await touch("touchEnd", []);
+      await frame();
+    };
+    const tap = async (x, y) => {
+      const at = await place();
+      await touch("touchStart", [at(x, y)]);
+      await touch("touchEnd", []);
+    };
+    const state = () => page.evaluate(() => ({ scrollY, zoom: visualViewport.scale, shown: document.getElementById("Chart1-description").textContent }));
+    // The saved picture of chart 1, and, where the chart is drawn at the
+    // saved size, proof that it is what the screen shows.
+    const picture = async () => {
+      const bmp = Object.entries(await save(page)).find(([file]) => file.endsWith("graf1.bmp"))[1];
+      const screen = await page.evaluate(() => {
+        const canvas = document.getElementById("Chart1");
+        return canvas.width === 400 && canvas.height === 350 ? [...canvas.getContext("2d").getImageData(0, 0, 400, 350).data] : null;
+      });
+      if (screen) {
+        const offset = bmp.readUInt32LE(10);
+        let differ = 0;
+        for (let y = 0; y < 350; ++y) {
+          for (let x = 0; x < 400; ++x) {
+            const b = offset + ((349 - y) * 400 + x) * 3, s = (y * 400 + x) * 4;
+            if (bmp[b] !== screen[s + 2] || bmp[b + 1] !== screen[s + 1] || bmp[b + 2] !== screen[s]) ++differ;
+          }
+        }
+        assert.equal(differ, 0, `${name}: the saved picture is not what the screen shows`);
+      }
+      return bmp;
+    };
+
+    const whole = await picture();
+    await gesture([[[0.45, 0.5], [0.35, 0.5]], [[0.55, 0.5], [0.65, 0.5]]]);
+    const pinched = await picture();
+    assert.notDeepEqual(pinched, whole, `${name}: the pinch zooms the chart`);
+    assert.equal((await state()).zoom, 1, `${name}: and not the page`);
+
+    await page.evaluate(() => scrollTo(0, 0));
+    const before = await state();
+    await gesture([[[0.5, 0.8], [0.5, 0.2]]]);
+    const swiped = await state();
+    assert.ok(swiped.scrollY > before.scrollY, `${name}: the swipe scrolls the page (${before.scrollY} -> ${swiped.scrollY})`);
+    assert.deepEqual(await picture(), pinched, `${name}: and keeps the zoom`);
+
+    await center();
+    const still = await state();
+    await gesture([[[0.4, 0.4], [0.5, 0.45]], [[0.6, 0.4], [0.7, 0.45]]]);
+    const moved = await picture();
+    assert.notDeepEqual(moved, pinched, `${name}: two fingers together scroll the chart`);
+    assert.equal((await state()).scrollY, still.scrollY, `${name}: not the page`);
+
+    await tap(0.5, 0.5);
+    await wait(60);
+    await tap(0.5, 0.5);
+    await frame();
+    assert.deepEqual(await picture(), whole, `${name}: a double tap restores the chart`);
+
+    await gesture([[[0.3, 0.3], [0.6, 0.7]]], { hold: 700 });
+    const banded = await picture();
+    assert.notDeepEqual(banded, whole, `${name}: a long press and a drag down-right zoom`);
+    await gesture([[[0.6, 0.7], [0.3, 0.3]]], { hold: 700 });
+    assert.deepEqual(await picture(), whole, `${name}: the other way restores`);
+    await page.context().close();
+  }
+});

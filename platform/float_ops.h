@@ -26,11 +26,19 @@ inline bool IsInfinite(Extended x)
 {
     return std::isinf(x);
 }
+inline bool IsZero(Extended x)
+{
+    return x == 0;
+}
 #else
 using Extended = SoftExtended;
 inline bool IsInfinite(Extended x)
 {
     return x.IsInfinite();
+}
+inline bool IsZero(Extended x)
+{
+    return x.IsZero();
 }
 #endif
 
@@ -46,8 +54,8 @@ std::int64_t NearestInteger(Extended q);
 // a / b; 0/0 is an invalid operation, any other x/0 a division by zero.
 inline Extended Divide(Extended a, Extended b)
 {
-    if (b == 0) {
-        RaiseFloatFault(a == 0 ? FloatFault::InvalidOperation : FloatFault::DivisionByZero);
+    if (IsZero(b)) {
+        RaiseFloatFault(IsZero(a) ? FloatFault::InvalidOperation : FloatFault::DivisionByZero);
     }
     return a / b;
 }

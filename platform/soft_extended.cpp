@@ -8,192 +8,21 @@
 
 namespace nelin {
 
-__extension__ typedef unsigned __int128 Unsigned128;
-
-namespace {
-
-constexpr std::uint64_t TopBit = std::uint64_t{1} << 63;
-
-int LeadingZeros(Unsigned128 x)
-{
-    const auto high = static_cast<std::uint64_t>(x >> 64);
-    if (high != 0) return __builtin_clzll(high);
-    const auto low = static_cast<std::uint64_t>(x);
-    return low != 0 ? 64 + __builtin_clzll(low) : 128;
-}
-
-// x shifted right by n, every bit shifted out kept as a set last bit, so
-// that an inexact result never lies on a rounding boundary.
-Unsigned128 ShiftRightSticky(Unsigned128 x, std::int64_t n)
-{
-    if (n <= 0) return x;
-    if (n >= 128) return x != 0 ? 1 : 0;
-    const Unsigned128 lost = x & ((Unsigned128{1} << n) - 1);
-    return (x >> n) | (lost != 0 ? 1 : 0);
-}
-
-} // namespace
-
-// Rounds p x 2^e (p's last bit sticky) to the format: normalizes, underflows
-// gradually below the smallest normal exponent, rounds to 64 bits to
-// nearest with ties to even, and overflows to infinity.
-struct SoftExtendedRounding {
-    static SoftExtended Pack(bool negative, Unsigned128 p, std::int64_t e)
-    {
-        SoftExtended r;
-        r.negative_ = negative;
-        if (p == 0) return r;
-        const int shift = LeadingZeros(p);
-        p <<= shift;
-        std::int64_t exponent = e - shift + 127; // p is now in [2^127, 2^128)
-        if (exponent < SoftExtended::MinExponent) {
-            p = ShiftRightSticky(p, SoftExtended::MinExponent - exponent);
-            exponent = SoftExtended::MinExponent;
-        }
-        auto significand = static_cast<std::uint64_t>(p >> 64);
-        const auto rest = static_cast<std::uint64_t>(p);
-        if (rest > TopBit || (rest == TopBit && (significand & 1) != 0)) {
-            if (++significand == 0) {
-                significand = TopBit;
-                ++exponent;
-            }
-        }
-        if (exponent > SoftExtended::MaxExponent) return Infinity(negative);
-        r.exponent_ = static_cast<std::int32_t>(exponent);
-        r.significand_ = significand;
-        return r;
-    }
-
-    static SoftExtended Infinity(bool negative)
-    {
-        SoftExtended r;
-        r.negative_ = negative;
-        r.kind_ = SoftExtended::Kind::Infinite;
-        r.exponent_ = SoftExtended::MaxExponent + 1;
-        r.significand_ = TopBit;
-        return r;
-    }
-
-    // The x87's default NaN, "real indefinite": negative, quiet.
-    static SoftExtended Nan()
-    {
-        SoftExtended r;
-        r.negative_ = true;
-        r.kind_ = SoftExtended::Kind::Nan;
-        r.exponent_ = SoftExtended::MaxExponent + 1;
-        r.significand_ = TopBit | (TopBit >> 1);
-        return r;
-    }
-
-    static bool IsZero(const SoftExtended& x) { return x.kind_ == SoftExtended::Kind::Finite && x.significand_ == 0; }
-
-    static SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract)
-    {
-        b.negative_ = b.negative_ != subtract;
-        if (a.IsNan() || b.IsNan()) return Nan();
-        if (a.IsInfinite() || b.IsInfinite()) {
-            if (a.IsInfinite() && b.IsInfinite() && a.negative_ != b.negative_) return Nan();
-            return a.IsInfinite() ? a : b;
-        }
-        if (IsZero(a) && IsZero(b)) {
-            SoftExtended zero;
-            zero.negative_ = a.negative_ && b.negative_;
-            return zero;
-        }
-        if (IsZero(a)) return b;
-        if (IsZero(b)) return a;
-        // Each as p x 2^e with its significand at bits 126 ... 63 of p, so
-        // that a sum cannot overflow and a difference keeps 63 bits more.
-        Unsigned128 pa = Unsigned128{a.significand_} << 63, pb = Unsigned128{b.significand_} << 63;
-        std::int64_t ea = std::int64_t{a.exponent_} - 126, eb = std::int64_t{b.exponent_} - 126;
-        bool na = a.negative_, nb = b.negative_;
-        if (ea < eb) {
-            std::swap(pa, pb);
-            std::swap(ea, eb);
-            std::swap(na, nb);
-        }
-        pb = ShiftRightSticky(pb, ea - eb);
-        if (na == nb) return Pack(na, pa + pb, ea);
-        if (pa == pb) return SoftExtended(); // an exact zero is positive
-        return pa > pb ? Pack(na, pa - pb, ea) : Pack(nb, pb - pa, ea);
-    }
-
-    static SoftExtended Multiply(const SoftExtended& a, const SoftExtended& b)
-    {
-        const bool negative = a.negative_ != b.negative_;
-        if (a.IsNan() || b.IsNan()) return Nan();
-        if (a.IsInfinite() || b.IsInfinite()) {
-            if (IsZero(a) || IsZero(b)) return Nan();
-            return Infinity(negative);
-        }
-        const Unsigned128 p = Unsigned128{a.significand_} * b.significand_;
-        return Pack(negative, p, std::int64_t{a.exponent_} + b.exponent_ - 126);
-    }
-
-    static SoftExtended Divide(const SoftExtended& a, const SoftExtended& b)
-    {
-        const bool negative = a.negative_ != b.negative_;
-        if (a.IsNan() || b.IsNan()) return Nan();
-        if (a.IsInfinite()) return b.IsInfinite() ? Nan() : Infinity(negative);
-        if (b.IsInfinite()) {
-            SoftExtended zero;
-            zero.negative_ = negative;
-            return zero;
-        }
-        if (IsZero(b)) return IsZero(a) ? Nan() : Infinity(negative);
-        if (IsZero(a)) {
-            SoftExtended zero;
-            zero.negative_ = negative;
-            return zero;
-        }
-        // Subnormal significands are first brought to the top, so that the
-        // quotient of two 64-bit numbers with their top bits set lies in
-        // (1/2, 2).
-        std::uint64_t sa = a.significand_, sb = b.significand_;
-        std::int64_t ea = a.exponent_, eb = b.exponent_;
-        const int za = __builtin_clzll(sa), zb = __builtin_clzll(sb);
-        sa <<= za;
-        ea -= za;
-        sb <<= zb;
-        eb -= zb;
-        const Unsigned128 numerator = Unsigned128{sa} << 64;
-        const Unsigned128 q1 = numerator / sb;
-        const auto r1 = static_cast<std::uint64_t>(numerator % sb);
-        if ((q1 >> 64) != 0) {
-            return Pack(negative, (q1 << 63) | (r1 != 0 ? 1 : 0), ea - eb - 127);
-        }
-        const Unsigned128 next = Unsigned128{r1} << 64;
-        const Unsigned128 q2 = next / sb;
-        const bool inexact = next % sb != 0;
-        return Pack(negative, (q1 << 64) | q2 | (inexact ? 1 : 0), ea - eb - 128);
-    }
-
-    static int CompareMagnitude(const SoftExtended& a, const SoftExtended& b)
-    {
-        // Subnormals share the smallest exponent; infinities have the
-        // exponent above the largest.
-        if (a.exponent_ != b.exponent_) return a.exponent_ < b.exponent_ ? -1 : 1;
-        if (a.significand_ != b.significand_) return a.significand_ < b.significand_ ? -1 : 1;
-        return 0;
-    }
-};
-
+using namespace soft_detail;
 using R = SoftExtendedRounding;
 
-SoftExtended::SoftExtended(double x)
+SoftExtended SoftExtended::FromOtherDouble(double x)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);
     const bool negative = (bits >> 63) != 0;
-    const auto field = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (field == 0x7FF) {
-        *this = fraction != 0 ? R::Nan() : R::Infinity(negative);
-        negative_ = negative;
-        return;
+    if (((bits >> 52) & 0x7FF) == 0x7FF) {
+        SoftExtended r = fraction != 0 ? R::Nan() : R::Infinity(negative);
+        r.negative_ = negative;
+        return r;
     }
-    if (field == 0) *this = R::Pack(negative, fraction, -1074);
-    else *this = R::Pack(negative, fraction | (std::uint64_t{1} << 52), field - 1075);
+    return R::Pack(negative, fraction, -1074);
 }
 
 SoftExtended::SoftExtended(std::int64_t x)
@@ -208,7 +37,7 @@ SoftExtended::SoftExtended(std::uint64_t x)
     *this = R::Pack(false, x, 0);
 }
 
-SoftExtended::operator double() const
+double SoftExtended::ToDoubleSlow() const
 {
     constexpr double Infinity = std::numeric_limits<double>::infinity();
     if (kind_ == Kind::Nan) return negative_ ? -std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::quiet_NaN();
@@ -234,26 +63,6 @@ SoftExtended::operator double() const
     }
     const double magnitude = std::ldexp(static_cast<double>(kept), static_cast<int>(exponent - keep + 1));
     return negative_ ? -magnitude : magnitude;
-}
-
-SoftExtended operator+(SoftExtended a, SoftExtended b)
-{
-    return R::Add(a, b, false);
-}
-
-SoftExtended operator-(SoftExtended a, SoftExtended b)
-{
-    return R::Add(a, b, true);
-}
-
-SoftExtended operator*(SoftExtended a, SoftExtended b)
-{
-    return R::Multiply(a, b);
-}
-
-SoftExtended operator/(SoftExtended a, SoftExtended b)
-{
-    return R::Divide(a, b);
 }
 
 SoftExtended operator-(SoftExtended a)
@@ -305,6 +114,13 @@ SoftExtended SoftExtended::FromParts(bool negative, int biasedExponent, std::uin
 }
 
 namespace {
+
+__extension__ typedef unsigned __int128 Unsigned128;
+
+U128 Words(Unsigned128 x)
+{
+    return {static_cast<std::uint64_t>(x >> 64), static_cast<std::uint64_t>(x)};
+}
 
 // Unsigned integers of any size, least significant 32-bit word first: only
 // what the decimal conversion needs.
@@ -424,7 +240,7 @@ SoftExtended SoftExtended::FromDecimal(std::string_view digits, long long scale)
         Big x = n;
         for (long long left = k; left > 0; left -= 9) x.MultiplyAdd(left >= 9 ? 1'000'000'000u : static_cast<std::uint32_t>(std::pow(10, left)), 0);
         const std::int64_t from = std::max<std::int64_t>(x.Bits() - 128, 0);
-        return R::Pack(false, x.Top(from), from);
+        return R::Pack(false, Words(x.Top(from)), from);
     }
     // n / 10^-k as a quotient of 66 to 68 bits and whether a remainder is left.
     Big denominator = Big::PowerOfTen(-k);
@@ -439,7 +255,7 @@ SoftExtended SoftExtended::FromDecimal(std::string_view digits, long long scale)
             quotient |= Unsigned128{1} << bit;
         }
     }
-    return R::Pack(false, quotient | (remainder.IsZero() ? 0 : 1), -s);
+    return R::Pack(false, Words(quotient | (remainder.IsZero() ? 0 : 1)), -s);
 }
 
 } // namespace nelin

@@ -6,6 +6,7 @@
 // its precision set to 64 bits. The numerics give the same bits everywhere.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace nelin {
@@ -14,14 +15,29 @@ class SoftExtended {
 public:
     constexpr SoftExtended() = default;
     // Exact: every double and every 64-bit integer is an extended value.
-    SoftExtended(double x); // NOLINT: as long double converts
-    SoftExtended(int x) : SoftExtended(static_cast<std::int64_t>(x)) {} // NOLINT
+    // Inline for the normal doubles, which every formula starts from.
+    SoftExtended(double x) // NOLINT: as long double converts
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        const auto field = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
+        if (field == 0 || field == 0x7FF) {
+            *this = FromOtherDouble(x);
+            return;
+        }
+        negative_ = (bits >> 63) != 0;
+        exponent_ = field - 1023;
+        significand_ = ((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)) << 11;
+    }
+    SoftExtended(int x) : SoftExtended(static_cast<double>(x)) {} // NOLINT
     SoftExtended(std::int64_t x);                                         // NOLINT
     SoftExtended(std::uint64_t x);                                        // NOLINT
 
     // Rounded to the nearest double, ties to even; beyond its range an
     // infinity, below it a subnormal or zero.
     explicit operator double() const;
+    // The same for what is not a normal double.
+    double ToDoubleSlow() const;
 
     friend SoftExtended operator+(SoftExtended a, SoftExtended b);
     friend SoftExtended operator-(SoftExtended a, SoftExtended b);
@@ -48,9 +64,13 @@ public:
     static SoftExtended FromParts(bool negative, int biasedExponent, std::uint64_t significand);
 
     bool IsNan() const { return kind_ == Kind::Nan; }
+    bool IsZero() const { return kind_ == Kind::Finite && significand_ == 0; }
     bool IsInfinite() const { return kind_ == Kind::Infinite; }
 
 private:
+    // Zeros, subnormals, infinities and NaNs.
+    static SoftExtended FromOtherDouble(double x);
+
     enum class Kind : std::uint8_t { Finite, Infinite, Nan };
     // A finite value is significand_ x 2^(exponent_ - 63); significand_ has
     // its top bit set unless the value is zero or subnormal.
@@ -64,6 +84,335 @@ private:
 
     friend struct SoftExtendedRounding;
 };
+
+// The arithmetic, in the header so that the compiler may inline it where
+// it pays: the integrator's formulas are hundreds of these a step.
+namespace soft_detail {
+
+inline constexpr std::uint64_t TopBit = std::uint64_t{1} << 63;
+
+// A 128-bit unsigned number as two 64-bit words. WebAssembly has 64-bit
+// integers but not 128-bit ones: its compilers turn shifts, products and
+// quotients of unsigned __int128 into calls of general library routines,
+// which the operations below would spend most of their time in.
+struct U128 {
+    std::uint64_t hi = 0, lo = 0;
+};
+
+inline bool IsZero128(U128 x)
+{
+    return (x.hi | x.lo) == 0;
+}
+
+inline int LeadingZeros(U128 x)
+{
+    if (x.hi != 0) return __builtin_clzll(x.hi);
+    return x.lo != 0 ? 64 + __builtin_clzll(x.lo) : 128;
+}
+
+// x shifted left by n, 0 <= n < 128.
+inline U128 ShiftLeft(U128 x, int n)
+{
+    if (n == 0) return x;
+    if (n >= 64) return {x.lo << (n - 64), 0};
+    return {(x.hi << n) | (x.lo >> (64 - n)), x.lo << n};
+}
+
+// x shifted right by n, every bit shifted out kept as a set last bit, so
+// that an inexact result never lies on a rounding boundary.
+inline U128 ShiftRightSticky(U128 x, std::int64_t n)
+{
+    if (n <= 0) return x;
+    if (n >= 128) return {0, IsZero128(x) ? 0u : 1u};
+    U128 r;
+    bool lost = false;
+    if (n >= 64) {
+        const int m = static_cast<int>(n - 64);
+        lost = x.lo != 0 || (m != 0 && (x.hi << (64 - m)) != 0);
+        r = {0, x.hi >> m};
+    } else {
+        const int m = static_cast<int>(n);
+        lost = (x.lo << (64 - m)) != 0;
+        r = {x.hi >> m, (x.lo >> m) | (x.hi << (64 - m))};
+    }
+    r.lo |= lost ? 1u : 0u;
+    return r;
+}
+
+inline U128 Add128(U128 a, U128 b)
+{
+    const std::uint64_t lo = a.lo + b.lo;
+    return {a.hi + b.hi + (lo < a.lo ? 1u : 0u), lo};
+}
+
+inline U128 Subtract128(U128 a, U128 b) // a >= b
+{
+    return {a.hi - b.hi - (a.lo < b.lo ? 1u : 0u), a.lo - b.lo};
+}
+
+inline bool Less128(U128 a, U128 b)
+{
+    return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
+}
+
+// The full product of two 64-bit numbers from four 32-bit ones.
+inline U128 Product(std::uint64_t a, std::uint64_t b)
+{
+    const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFu)};
+}
+
+// (high x 2^64 + low) / divisor for high < divisor and a divisor with its
+// top bit set, in two 32-bit digits (Knuth's algorithm D as Hacker's
+// Delight writes it); the remainder in `remainder`.
+inline std::uint64_t Quotient(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t& remainder)
+{
+    constexpr std::uint64_t Base = std::uint64_t{1} << 32;
+    const std::uint64_t v1 = divisor >> 32, v0 = divisor & 0xFFFFFFFFu;
+    const std::uint64_t u1 = low >> 32, u0 = low & 0xFFFFFFFFu;
+    std::uint64_t q1 = high / v1, rest = high - q1 * v1;
+    while (q1 >= Base || q1 * v0 > ((rest << 32) | u1)) {
+        --q1;
+        rest += v1;
+        if (rest >= Base) break;
+    }
+    const std::uint64_t middle = (high << 32) + u1 - q1 * divisor;
+    std::uint64_t q0 = middle / v1;
+    rest = middle - q0 * v1;
+    while (q0 >= Base || q0 * v0 > ((rest << 32) | u0)) {
+        --q0;
+        rest += v1;
+        if (rest >= Base) break;
+    }
+    remainder = (middle << 32) + u0 - q0 * divisor;
+    return (q1 << 32) | q0;
+}
+
+
+} // namespace soft_detail
+
+// Rounds p x 2^e (p's last bit sticky) to the format: normalizes, underflows
+// gradually below the smallest normal exponent, rounds to 64 bits to
+// nearest with ties to even, and overflows to infinity.
+struct SoftExtendedRounding {
+    using U128 = soft_detail::U128;
+    static SoftExtended Pack(bool negative, U128 p, std::int64_t e)
+    {
+        SoftExtended r;
+        r.negative_ = negative;
+        if (soft_detail::IsZero128(p)) return r;
+        const int shift = soft_detail::LeadingZeros(p);
+        p = soft_detail::ShiftLeft(p, shift);
+        std::int64_t exponent = e - shift + 127; // p is now in [2^127, 2^128)
+        if (exponent < SoftExtended::MinExponent) {
+            p = soft_detail::ShiftRightSticky(p, SoftExtended::MinExponent - exponent);
+            exponent = SoftExtended::MinExponent;
+        }
+        return Round(r, p.hi, p.lo, exponent);
+    }
+
+    static SoftExtended Pack(bool negative, std::uint64_t p, std::int64_t e) { return Pack(negative, U128{0, p}, e); }
+
+    // r with significand rounded from `significand` and the bits below it,
+    // `rest`, at an exponent the format can hold but for overflow.
+    static SoftExtended Round(SoftExtended r, std::uint64_t significand, std::uint64_t rest, std::int64_t exponent)
+    {
+        if (rest > soft_detail::TopBit || (rest == soft_detail::TopBit && (significand & 1) != 0)) {
+            if (++significand == 0) {
+                significand = soft_detail::TopBit;
+                ++exponent;
+            }
+        }
+        if (exponent > SoftExtended::MaxExponent) return Infinity(r.negative_);
+        r.exponent_ = static_cast<std::int32_t>(exponent);
+        r.significand_ = significand;
+        return r;
+    }
+
+    static SoftExtended Infinity(bool negative)
+    {
+        SoftExtended r;
+        r.negative_ = negative;
+        r.kind_ = SoftExtended::Kind::Infinite;
+        r.exponent_ = SoftExtended::MaxExponent + 1;
+        r.significand_ = soft_detail::TopBit;
+        return r;
+    }
+
+    // The x87's default NaN, "real indefinite": negative, quiet.
+    static SoftExtended Nan()
+    {
+        SoftExtended r;
+        r.negative_ = true;
+        r.kind_ = SoftExtended::Kind::Nan;
+        r.exponent_ = SoftExtended::MaxExponent + 1;
+        r.significand_ = soft_detail::TopBit | (soft_detail::TopBit >> 1);
+        return r;
+    }
+
+    static bool IsZero(const SoftExtended& x) { return x.kind_ == SoftExtended::Kind::Finite && x.significand_ == 0; }
+
+    // Finite, nonzero and normal: the operands the fast paths take.
+    static bool IsNormal(const SoftExtended& x)
+    {
+        return x.kind_ == SoftExtended::Kind::Finite && (x.significand_ & soft_detail::TopBit) != 0;
+    }
+
+    static SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract)
+    {
+        b.negative_ = b.negative_ != subtract;
+        if (!IsNormal(a) || !IsNormal(b)) {
+            if (a.IsNan() || b.IsNan()) return Nan();
+            if (a.IsInfinite() || b.IsInfinite()) {
+                if (a.IsInfinite() && b.IsInfinite() && a.negative_ != b.negative_) return Nan();
+                return a.IsInfinite() ? a : b;
+            }
+            if (IsZero(a) && IsZero(b)) {
+                SoftExtended zero;
+                zero.negative_ = a.negative_ && b.negative_;
+                return zero;
+            }
+            if (IsZero(a)) return b;
+            if (IsZero(b)) return a;
+        }
+        // Each as p x 2^e with its significand at bits 126 ... 63 of p, so
+        // that a sum cannot overflow and a difference keeps 63 bits more.
+        U128 pa{a.significand_ >> 1, a.significand_ << 63}, pb{b.significand_ >> 1, b.significand_ << 63};
+        std::int64_t ea = std::int64_t{a.exponent_} - 126, eb = std::int64_t{b.exponent_} - 126;
+        bool na = a.negative_, nb = b.negative_;
+        if (ea < eb) {
+            std::swap(pa, pb);
+            std::swap(ea, eb);
+            std::swap(na, nb);
+        }
+        pb = soft_detail::ShiftRightSticky(pb, ea - eb);
+        if (na == nb) return Pack(na, soft_detail::Add128(pa, pb), ea);
+        if (pa.hi == pb.hi && pa.lo == pb.lo) return SoftExtended(); // an exact zero is positive
+        return soft_detail::Less128(pb, pa) ? Pack(na, soft_detail::Subtract128(pa, pb), ea) : Pack(nb, soft_detail::Subtract128(pb, pa), ea);
+    }
+
+    static SoftExtended Multiply(const SoftExtended& a, const SoftExtended& b)
+    {
+        const bool negative = a.negative_ != b.negative_;
+        if (IsNormal(a) && IsNormal(b)) {
+            // The product of two significands with their top bits set lies
+            // in [2^126, 2^128): at most one bit to normalize.
+            U128 p = soft_detail::Product(a.significand_, b.significand_);
+            std::int64_t exponent = std::int64_t{a.exponent_} + b.exponent_ + 1;
+            if ((p.hi & soft_detail::TopBit) == 0) {
+                p = {(p.hi << 1) | (p.lo >> 63), p.lo << 1};
+                --exponent;
+            }
+            if (exponent >= SoftExtended::MinExponent) {
+                SoftExtended r;
+                r.negative_ = negative;
+                return Round(r, p.hi, p.lo, exponent);
+            }
+            return Pack(negative, p, exponent - 127);
+        }
+        if (a.IsNan() || b.IsNan()) return Nan();
+        if (a.IsInfinite() || b.IsInfinite()) {
+            if (IsZero(a) || IsZero(b)) return Nan();
+            return Infinity(negative);
+        }
+        return Pack(negative, soft_detail::Product(a.significand_, b.significand_), std::int64_t{a.exponent_} + b.exponent_ - 126);
+    }
+
+    static SoftExtended Divide(const SoftExtended& a, const SoftExtended& b)
+    {
+        const bool negative = a.negative_ != b.negative_;
+        if (!IsNormal(a) || !IsNormal(b)) {
+            if (a.IsNan() || b.IsNan()) return Nan();
+            if (a.IsInfinite()) return b.IsInfinite() ? Nan() : Infinity(negative);
+            if (b.IsInfinite()) {
+                SoftExtended zero;
+                zero.negative_ = negative;
+                return zero;
+            }
+            if (IsZero(b)) return IsZero(a) ? Nan() : Infinity(negative);
+            if (IsZero(a)) {
+                SoftExtended zero;
+                zero.negative_ = negative;
+                return zero;
+            }
+        }
+        // Subnormal significands are first brought to the top, so that the
+        // quotient of two 64-bit numbers with their top bits set lies in
+        // (1/2, 2).
+        std::uint64_t sa = a.significand_, sb = b.significand_;
+        std::int64_t ea = a.exponent_, eb = b.exponent_;
+        const int za = __builtin_clzll(sa), zb = __builtin_clzll(sb);
+        sa <<= za;
+        ea -= za;
+        sb <<= zb;
+        eb -= zb;
+        std::uint64_t remainder = 0;
+        if (sa >= sb) {
+            // A quotient in [1, 2): its integer bit, then 64 bits more.
+            const std::uint64_t q = soft_detail::Quotient(sa - sb, 0, sb, remainder);
+            const U128 p{(q >> 1) | soft_detail::TopBit, (q << 63) | (remainder != 0 ? 1u : 0u)};
+            return Pack(negative, p, ea - eb - 127);
+        }
+        const std::uint64_t q1 = soft_detail::Quotient(sa, 0, sb, remainder);
+        const std::uint64_t q2 = soft_detail::Quotient(remainder, 0, sb, remainder);
+        return Pack(negative, U128{q1, q2 | (remainder != 0 ? 1u : 0u)}, ea - eb - 128);
+    }
+
+    static int CompareMagnitude(const SoftExtended& a, const SoftExtended& b)
+    {
+        // Subnormals share the smallest exponent; infinities have the
+        // exponent above the largest.
+        if (a.exponent_ != b.exponent_) return a.exponent_ < b.exponent_ ? -1 : 1;
+        if (a.significand_ != b.significand_) return a.significand_ < b.significand_ ? -1 : 1;
+        return 0;
+    }
+};
+
+inline SoftExtended::operator double() const
+{
+    using soft_detail::TopBit;
+    if (kind_ != Kind::Finite || (significand_ & TopBit) == 0 || exponent_ < -1022 || exponent_ > 1023) {
+        return ToDoubleSlow();
+    }
+    // A normal double: 53 bits rounded to nearest, ties to even, put
+    // together bit by bit.
+    std::uint64_t kept = significand_ >> 11;
+    std::int64_t exponent = exponent_;
+    const std::uint64_t rest = significand_ & 0x7FF;
+    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) {
+        if (++kept == std::uint64_t{1} << 53) {
+            kept >>= 1;
+            if (++exponent > 1023) return ToDoubleSlow();
+        }
+    }
+    const std::uint64_t bits = (negative_ ? TopBit : 0) | (static_cast<std::uint64_t>(exponent + 1023) << 52) |
+                               (kept & ((std::uint64_t{1} << 52) - 1));
+    double x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+inline SoftExtended operator+(SoftExtended a, SoftExtended b)
+{
+    return SoftExtendedRounding::Add(a, b, false);
+}
+
+inline SoftExtended operator-(SoftExtended a, SoftExtended b)
+{
+    return SoftExtendedRounding::Add(a, b, true);
+}
+
+inline SoftExtended operator*(SoftExtended a, SoftExtended b)
+{
+    return SoftExtendedRounding::Multiply(a, b);
+}
+
+inline SoftExtended operator/(SoftExtended a, SoftExtended b)
+{
+    return SoftExtendedRounding::Divide(a, b);
+}
 
 SoftExtended Abs(SoftExtended x);
 

@@ -219,12 +219,26 @@
   // On screen a chart is drawn at the size it takes, in CSS pixels, onto a
   // canvas of as many device pixels, so that it is sharp and its text keeps
   // its size; a saved picture is drawn at 400 x 350.
-  function screenSize(canvas) {
+  // The size in CSS pixels comes from a ResizeObserver, which learns it
+  // after the browser's own layout: reading it from the canvas would make
+  // the browser lay out the page again (the log just grown) within each
+  // press.
+  function screenSize(chart) {
     const scale = devicePixelRatio || 1;
-    return { width: canvas.clientWidth || texts.width, height: canvas.clientHeight || texts.height, scale };
+    if (!chart.size) chart.size = { width: chart.canvas.clientWidth, height: chart.canvas.clientHeight };
+    return { width: chart.size.width || texts.width, height: chart.size.height || texts.height, scale };
   }
+  const resized = new ResizeObserver((entries) => {
+    for (const entry of entries) {
+      const chart = charts.find((c) => c.canvas === entry.target);
+      const { inlineSize: width, blockSize: height } = entry.contentBoxSize[0];
+      if (chart.size && chart.size.width === width && chart.size.height === height) continue;
+      chart.size = { width, height };
+      draw(chart, chart.canvas, true);
+    }
+  });
   function draw(chart, canvas, onScreen) {
-    const size = onScreen ? screenSize(canvas) : { width: texts.width, height: texts.height, scale: 1 };
+    const size = onScreen ? screenSize(chart) : { width: texts.width, height: texts.height, scale: 1 };
     const pixelsWide = Math.round(size.width * size.scale), pixelsHigh = Math.round(size.height * size.scale);
     if (canvas.width !== pixelsWide || canvas.height !== pixelsHigh) {
       canvas.width = pixelsWide;
@@ -270,11 +284,21 @@
     context.rect(area.left, area.top, area.width, area.height);
     context.clip();
     context.fillStyle = "#000";
+    // One path of squares, filled once: a fill a point costs a low-end
+    // device more than the rest of the chart. Points on a pixel already
+    // taken add nothing to an opaque fill and are left out.
     const half = Math.floor(texts.marker / 2);
     const points = view.points;
+    const squares = new Path2D();
+    const taken = new Set();
     for (let i = 0; i < points.length; i += 2) {
-      context.fillRect(Math.round(points[i]) - half, Math.round(points[i + 1]) - half, texts.marker, texts.marker);
+      const x = Math.round(points[i]), y = Math.round(points[i + 1]);
+      const key = x * 1048576 + y;
+      if (taken.has(key)) continue;
+      taken.add(key);
+      squares.rect(x - half, y - half, texts.marker, texts.marker);
     }
+    context.fill(squares);
     context.restore();
     if (onScreen) {
       $(`Chart${chart.number}-description`).textContent = view.description;
@@ -410,6 +434,7 @@
     navigator.serviceWorker.register("sw.js").catch(() => {});
   }
   drawAll();
+  for (const chart of charts) resized.observe(chart.canvas);
   $("Button3").focus();
   performance.mark("nelin-ready");
   document.body.dataset.ready = "true";

@@ -4,56 +4,71 @@
 //     press, the charts drawn, the log laid out), and the time to the next
 //     frame, which waits for the screen as well;
 //   - "Krokuj" at sample 1000 of 1000, the same;
-//   - the size of the file.
+//   - the size of the file;
+// each with the CPU as it is and slowed down 4 and 6 times by Chromium's
+// throttling, as on a low-end phone.
 //
-//   NELIN_PAGE=build/web/nelin.html node tests/web/bench.mjs [RUNS]
+//   NELIN_PAGE=build/web/nelin.html node tests/web/bench.mjs [RUNS] [RATES, e.g. 1,4,6]
 import { statSync } from "node:fs";
 import { launch, open, pagePath } from "./page.mjs";
 
 const runs = Number(process.argv[2] || 21);
+const rates = (process.argv[3] || "1,4,6").split(",").map(Number);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const line = (what, values) =>
   console.log(`${what.padEnd(58)} median ${median(values).toFixed(2).padStart(8)} ms   min ${Math.min(...values).toFixed(2).padStart(8)} ms   (${values.length} runs)`);
 
 const browser = await launch();
-const usable = [];
-for (let i = 0; i < Math.max(5, Math.floor(runs / 2)); ++i) {
-  const page = await open(browser);
-  usable.push(await page.evaluate(() => performance.getEntriesByName("nelin-ready")[0].startTime));
+const throttle = (rate) => async (page) => {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+};
+for (const rate of rates) {
+  console.log(`CPU ${rate} x`);
+  const usable = [], painted = [];
+  for (let i = 0; i < Math.max(5, Math.floor(runs / 2)); ++i) {
+    const page = await open(browser, undefined, undefined, {}, throttle(rate));
+    const [ready, paint] = await page.evaluate(() => [performance.getEntriesByName("nelin-ready")[0].startTime,
+      (performance.getEntriesByName("first-contentful-paint")[0] || { startTime: NaN }).startTime]);
+    usable.push(ready);
+    painted.push(paint);
+    await page.context().close();
+  }
+  line("  page's layout first shown after opening from disk", painted);
+  line("  page usable after opening from disk", usable);
+
+  const page = await open(browser, undefined, undefined, {}, throttle(rate));
+  // A click: the page's work for it (the press, the drawing of the charts
+  // and the layout of the log), and the time to the frame that shows it,
+  // which waits for the screen's next frame as well.
+  const frames = [];
+  const timeClick = async (id) => {
+    const [work, frame] = await page.evaluate((id) => new Promise((resolve) => {
+      const start = performance.now();
+      document.getElementById(id).click();
+      document.body.getBoundingClientRect();
+      const work = performance.now() - start;
+      requestAnimationFrame(() => setTimeout(() => resolve([work, performance.now() - start])));
+    }), id);
+    frames.push(frame);
+    return work;
+  };
+  await page.fill("#Edit1", "1000");
+  await page.check("#CheckBox1");
+  const full = [];
+  for (let i = 0; i < runs; ++i) full.push(await timeClick("Button1"));
+  line("  Vykresli, 1000 steps, diode: work of a click", full);
+  line("    the same, to the next frame", frames.splice(0));
+
+  const step = [];
+  for (let i = 0; i < Math.max(3, Math.floor(runs / 7)); ++i) {
+    await page.fill("#Edit1", "1000"); // a change of a field starts the walk over
+    await page.evaluate(() => { for (let k = 0; k < 999; ++k) document.getElementById("Button3").click(); });
+    step.push(await timeClick("Button3"));
+  }
+  line("  Krokuj at sample 1000 of 1000: work of a click", step);
+  line("    the same, to the next frame", frames.splice(0));
   await page.context().close();
 }
-line("page usable after opening from disk", usable);
-
-const page = await open(browser);
-// A click: the page's work for it (the press, the drawing of the charts
-// and the layout of the log), and the time to the frame that shows it,
-// which waits for the screen's next frame as well.
-const frames = [];
-const timeClick = async (id) => {
-  const [work, frame] = await page.evaluate((id) => new Promise((resolve) => {
-    const start = performance.now();
-    document.getElementById(id).click();
-    document.body.getBoundingClientRect();
-    const work = performance.now() - start;
-    requestAnimationFrame(() => setTimeout(() => resolve([work, performance.now() - start])));
-  }), id);
-  frames.push(frame);
-  return work;
-};
-await page.fill("#Edit1", "1000");
-await page.check("#CheckBox1");
-const full = [];
-for (let i = 0; i < runs; ++i) full.push(await timeClick("Button1"));
-line("Vykresli, 1000 steps, diode: work of a click", full);
-line("  the same, to the next frame", frames.splice(0));
-
-const step = [];
-for (let i = 0; i < Math.max(3, Math.floor(runs / 7)); ++i) {
-  await page.fill("#Edit1", "1000"); // a change of a field starts the walk over
-  await page.evaluate(() => { for (let k = 0; k < 999; ++k) document.getElementById("Button3").click(); });
-  step.push(await timeClick("Button3"));
-}
-line("Krokuj at sample 1000 of 1000: work of a click", step);
-line("  the same, to the next frame", frames.splice(0));
 console.log(`${"nelin.html".padEnd(58)} ${(statSync(pagePath).size / 1024 / 1024).toFixed(2)} MB`);
 await browser.close();

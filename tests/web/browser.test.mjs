@@ -321,7 +321,7 @@ test("on phones, tablets and desktops the charts are sharp and the page fits", a
       ratio: devicePixelRatio,
       charts: [...document.querySelectorAll("canvas")].map((c) => {
         const box = c.getBoundingClientRect();
-        return { left: box.left, top: box.top, width: c.clientWidth, height: c.clientHeight, pixels: [c.width, c.height] };
+        return { left: box.left, top: box.top, width: box.width, height: box.height, pixels: [c.width, c.height] };
       }),
       controls: [...document.querySelectorAll("input, button")].map((c) => {
         const box = c.getBoundingClientRect();

@@ -30,15 +30,17 @@ export async function launchWithProfile(folder) {
 // A page of the browser at a size, offline, with every request outside the
 // file recorded, opened on nelin.html (or the address given) and waited for
 // until usable.
+// `prepare` gets the page before it is opened (to throttle its CPU, say).
 export async function open(browser, viewport = { width: 1366, height: 768 }, address = pathToFileURL(pagePath).href,
-                           device = {}) {
+                           device = {}, prepare = async () => {}) {
   // Offline but for a page served on this machine.
   const served = /^http:\/\/127\.0\.0\.1[:/]/.test(address);
-  return openIn(await browser.newContext({ viewport, offline: !served, acceptDownloads: true, ...device }), address);
+  return openIn(await browser.newContext({ viewport, offline: !served, acceptDownloads: true, ...device }), address,
+                prepare);
 }
 
 // The page at an address in a browser context of the caller's.
-export async function openIn(context, address) {
+export async function openIn(context, address, prepare = async () => {}) {
   // The files a save offers, taken from its links: a browser asks before a
   // page downloads files again and again, which a test cannot answer.
   await context.addInitScript(() => {
@@ -69,6 +71,7 @@ export async function openIn(context, address) {
     if (!/^(file|data|blob):/.test(request.url())) page.requests.push(request.url());
   });
   page.on("pageerror", (error) => page.errors.push(error.message));
+  await prepare(page);
   await page.goto(address);
   await page.waitForSelector("body[data-ready=true]");
   return page;

@@ -1,6 +1,7 @@
 #include "batch/run_table.h"
 
 #include "app/parameter_fields.h"
+#include "batch/table_text.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +9,6 @@
 namespace nelin {
 namespace {
 
-constexpr std::string_view DiodeColumn = "diode";
 constexpr std::string_view Blanks = " \t";
 
 std::string_view Trimmed(std::string_view text)
@@ -25,16 +25,6 @@ bool AllEmpty(const std::vector<std::string>& cells)
 
 } // namespace
 
-std::string ColumnName(std::string_view cell)
-{
-    std::string_view name = Trimmed(cell);
-    if (!name.empty() && name.back() == ']') {
-        const std::size_t open = name.rfind('[');
-        if (open != std::string_view::npos) name = Trimmed(name.substr(0, open));
-    }
-    return LowerCase(name);
-}
-
 RunTableReader::RunTableReader(ByteSource& source, const BatchRun& base) : reader_(source, 0), base_(base)
 {
     // The header is the first record that is not empty.
@@ -42,31 +32,51 @@ RunTableReader::RunTableReader(ByteSource& source, const BatchRun& base) : reade
     while ((header = reader_.Next(record_)) && AllEmpty(record_.cells)) {
     }
     if (!header) return;
-    std::vector<std::string> seen;
+    const std::string where = "tabuľka, riadok " + std::to_string(record_.line) + ": ";
+    std::vector<std::string_view> seen;
     bool known = false;
     for (const std::string& cell : record_.cells) {
-        const std::string name = ColumnName(cell);
-        const auto field = std::find_if(ParameterFields.begin(), ParameterFields.end(),
-                                        [&name](const ParameterField& f) { return f.option == name; });
-        const bool diode = name == DiodeColumn;
-        if (field == ParameterFields.end() && !diode) {
+        ColumnMeaning meaning = ReadColumn(cell);
+        switch (meaning.kind) {
+        case ColumnMeaning::Kind::Refused:
+            throw UsageError(where + "stĺpec „" + QuotedText(cell) + "“ " + meaning.refusal);
+        case ColumnMeaning::Kind::Note:
             ignored_.push_back(cell);
-            columns_.emplace_back(Column::Ignored, nullptr);
-            continue;
+            break;
+        case ColumnMeaning::Kind::Field:
+        case ColumnMeaning::Kind::Diode:
+            if (std::find(seen.begin(), seen.end(), meaning.option) != seen.end()) {
+                throw UsageError(where + "stĺpec „" + std::string(meaning.option) + "“ je v hlavičke dvakrát");
+            }
+            seen.push_back(meaning.option);
+            known = true;
+            break;
         }
-        if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
-            throw UsageError("tabuľka, riadok " + std::to_string(record_.line) + ": stĺpec „" + name +
-                             "“ je v hlavičke dvakrát");
-        }
-        seen.push_back(name);
-        known = true;
-        columns_.emplace_back(diode ? Column::Diode : Column::Field, diode ? nullptr : field->text);
+        columns_.push_back(std::move(meaning));
     }
     if (!known) {
-        throw UsageError("tabuľka, riadok " + std::to_string(record_.line) +
-                         ": hlavička nemenuje ani jeden zo stĺpcov steps, step, uo, r, l, c, uc, diode");
+        throw UsageError(where + "hlavička nemenuje ani jeden zo stĺpcov steps, step, uo, r, l, c, uc, diode");
     }
 }
+
+namespace {
+
+// "1,000", "12,500,000": a comma that may separate thousands.
+bool MaySeparateThousands(std::string_view text)
+{
+    text = Trimmed(text);
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    const std::size_t comma = text.find(',');
+    // A number of thousands begins with a digit other than 0.
+    if (comma == 0 || comma > 3 || comma == std::string_view::npos || text[0] == '0') return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool atComma = i >= comma && (i - comma) % 4 == 0;
+        if (atComma ? text[i] != ',' : (text[i] < '0' || text[i] > '9')) return false;
+    }
+    return (text.size() - comma) % 4 == 0;
+}
+
+} // namespace
 
 bool RunTableReader::Next(TableRow& row)
 {
@@ -75,29 +85,47 @@ bool RunTableReader::Next(TableRow& row)
         row.line = record_.line;
         row.run = base_;
         row.error.clear();
+        row.skipped = false;
+        row.notes.clear();
         const std::vector<std::string>& cells = record_.cells;
         if (cells.size() != columns_.size()) {
             row.error = "riadok má " + std::to_string(cells.size()) + " polí, hlavička " +
                         std::to_string(columns_.size());
             return true;
         }
+        bool parameters = false;
         for (std::size_t c = 0; c < cells.size(); ++c) {
-            const auto [kind, field] = columns_[c];
-            if (kind == Column::Ignored || Trimmed(cells[c]).empty()) continue;
-            if (kind == Column::Field) {
+            const ColumnMeaning& column = columns_[c];
+            if (column.kind == ColumnMeaning::Kind::Note) {
+                row.notes.push_back(cells[c]);
+                continue;
+            }
+            if (Trimmed(cells[c]).empty()) continue;
+            parameters = true;
+            if (!row.error.empty()) continue;
+            if (column.kind == ColumnMeaning::Kind::Field) {
                 std::string text = cells[c];
-                if (reader_.Separator() == ';') std::replace(text.begin(), text.end(), ',', '.');
-                row.run.fields.*field = std::move(text);
+                if (text.find(',') != std::string::npos && reader_.Separator() == ',') {
+                    // Only a quoted cell holds a comma here.
+                    if (MaySeparateThousands(text)) {
+                        row.error = "stĺpec " + std::string(column.option) + ": „" + QuotedText(text) +
+                                    "“ môže byť desatinné číslo aj tisíce; napíšte ho s bodkou";
+                        continue;
+                    }
+                }
+                std::replace(text.begin(), text.end(), ',', '.');
+                row.run.fields.*column.field = ShiftDecimalPoint(text, column.exponent);
                 continue;
             }
             const std::optional<bool> ticked = DiodeWordTicked(Trimmed(cells[c]));
             if (!ticked) {
                 row.error = "stĺpec diode: „" + QuotedText(cells[c]) + "“ nie je áno ani nie (" +
                             std::string(DiodeWordsHint) + ")";
-                return true;
+                continue;
             }
             row.run.diode = *ticked;
         }
+        row.skipped = !parameters;
         return true;
     }
     return false;
@@ -105,8 +133,8 @@ bool RunTableReader::Next(TableRow& row)
 
 std::vector<TableRow> ReadRunTable(std::string_view csv, const BatchRun& base)
 {
-    TextSource source(csv);
-    RunTableReader reader(source, base);
+    const std::unique_ptr<ByteSource> source = TableInUtf8(std::make_unique<TextSource>(csv));
+    RunTableReader reader(*source, base);
     std::vector<TableRow> rows;
     TableRow row;
     while (reader.Next(row)) rows.push_back(row);

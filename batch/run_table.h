@@ -3,6 +3,7 @@
 // then one run a row, read one row at a time.
 
 #include "batch/batch_run.h"
+#include "batch/table_columns.h"
 #include "output/csv_text.h"
 #include "platform/byte_source.h"
 
@@ -17,27 +18,34 @@ struct TableRow {
     std::size_t line = 0; // the line of the table's file the row begins on
     BatchRun run;
     std::string error; // empty when the row can be run
+    // A row with notes and no parameter: listed, not run.
+    bool skipped = false;
+    // The cells of the note columns, in their order.
+    std::vector<std::string> notes;
 };
 
-// The header names the columns steps, step, uo, r, l, c, uc and diode, in
-// any order and case, with blanks around them and a unit in brackets after
-// them ("step [s]") as a spreadsheet may write them. A missing column or an
-// empty cell takes the value of the base run; a row of empty cells is
-// skipped like a blank line. The cells are separated by "," or, when the
-// header line is written so, by ";", and then a decimal comma in a
-// parameter's cell reads as the point. `diode` is 1/0, true/false, áno/nie,
-// ano/nie, pravda/nepravda or yes/no, in any case.
+// The header names the parameters' columns as ReadColumn reads them, in
+// any order. A missing column or an empty cell takes the value of the base
+// run; a row of empty cells is skipped like a blank line, and a row with
+// notes but no parameter is listed as skipped. The cells are separated by
+// ",", ";" or a tab, whichever the header line holds most of; a decimal
+// comma in a parameter's cell reads as the point where the separator is
+// not the comma, and in a quoted cell of a comma table unless it could
+// separate thousands ("1,000"). A unit's prefix moves the cell's decimal
+// point. `diode` is 1/0, true/false, áno/nie, ano/nie, pravda/nepravda or
+// yes/no, in any case.
 class RunTableReader {
 public:
     // Reads the header. Throws UsageError for a header that names a column
-    // twice or none that is known, CsvError and FileError.
+    // twice or none that is known, or holds a column that looks like a
+    // parameter and is none, CsvError and FileError.
     RunTableReader(ByteSource& source, const BatchRun& base);
 
     // The next row; false after the last. Throws CsvError and FileError.
     bool Next(TableRow& row);
 
-    // The header's columns that name nothing known, as written; they are
-    // not read.
+    // The header's note columns, as written; they are not read but carried
+    // into the summary.
     const std::vector<std::string>& IgnoredColumns() const { return ignored_; }
     // The lines read so far.
     std::size_t Lines() const { return reader_.Lines(); }
@@ -45,9 +53,7 @@ public:
 private:
     CsvReader reader_;
     BatchRun base_;
-    // For each column: the field it sets, the diode, or nothing.
-    enum class Column { Field, Diode, Ignored };
-    std::vector<std::pair<Column, FieldText>> columns_;
+    std::vector<ColumnMeaning> columns_;
     std::vector<std::string> ignored_;
     CsvRecord record_;
 };
@@ -55,8 +61,5 @@ private:
 // The rows of a whole table in memory, for tests and small tables.
 std::vector<TableRow> ReadRunTable(std::string_view csv, const BatchRun& base);
 
-// The column's name in a header cell: without blanks around it and without
-// a unit in brackets after it, in lower case.
-std::string ColumnName(std::string_view cell);
 
 } // namespace nelin

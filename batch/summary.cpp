@@ -6,7 +6,7 @@
 namespace nelin {
 
 std::string SummaryLine(std::size_t line, const BatchRun& run, std::string_view outcome, std::string_view message,
-                        const BatchResult& result)
+                        const BatchResult& result, const std::vector<std::string>& notes)
 {
     std::string text = std::to_string(line);
     for (const ParameterField& field : ParameterFields) text += ',' + CsvField(run.fields.*field.text);
@@ -20,18 +20,21 @@ std::string SummaryLine(std::size_t line, const BatchRun& run, std::string_view 
     } else {
         text += ',';
     }
+    for (const std::string& note : notes) text += ',' + CsvField(note);
     return text + "\r\n";
 }
 
-Summary::Summary(const std::string& name) : file_(name)
+Summary::Summary(const std::string& name, const std::vector<std::string>& noteColumns) : file_(name)
 {
-    file_.Append(SummaryHeader);
+    std::string header(SummaryHeader.substr(0, SummaryHeader.size() - 2));
+    for (const std::string& column : noteColumns) header += ',' + CsvField(column);
+    file_.Append(header + "\r\n");
 }
 
 void Summary::Append(std::size_t line, const BatchRun& run, std::string_view outcome, std::string_view message,
-                     const BatchResult& result)
+                     const BatchResult& result, const std::vector<std::string>& notes)
 {
-    file_.Append(SummaryLine(line, run, outcome, message, result));
+    file_.Append(SummaryLine(line, run, outcome, message, result, notes));
 }
 
 } // namespace nelin

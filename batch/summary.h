@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nelin {
 
@@ -15,17 +16,21 @@ inline constexpr std::string_view SummaryHeader =
     "line,steps,step,uo,r,l,c,uc,diode,outcome,message,Uc_V,Ic_A\r\n";
 
 // The summary's line of a row: its line in the table, its parameters as
-// read, how it ended, the message and Uc and Ic of its last sample, ended
-// by CR LF.
+// read, how it ended, the message and Uc and Ic of its last sample, then
+// the row's notes, ended by CR LF.
 std::string SummaryLine(std::size_t line, const BatchRun& run, std::string_view outcome, std::string_view message,
-                        const BatchResult& result);
+                        const BatchResult& result, const std::vector<std::string>& notes = {});
 
-// The summary file, created with its header. Throws FileError.
+// The outcome of a row that holds notes and no parameter: it is not run.
+inline constexpr std::string_view SkippedOutcome = "skipped";
+
+// The summary file, created with its header and the table's note columns
+// after it. Throws FileError.
 class Summary {
 public:
-    explicit Summary(const std::string& name);
+    explicit Summary(const std::string& name, const std::vector<std::string>& noteColumns = {});
     void Append(std::size_t line, const BatchRun& run, std::string_view outcome, std::string_view message,
-                const BatchResult& result);
+                const BatchResult& result, const std::vector<std::string>& notes = {});
 
 private:
     AppendedFile file_;

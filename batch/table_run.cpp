@@ -7,6 +7,7 @@
 #include "batch/run_outputs.h"
 #include "batch/run_table.h"
 #include "batch/summary.h"
+#include "batch/table_text.h"
 #include "platform/atomic_file.h"
 #include "platform/utf8.h"
 
@@ -49,30 +50,35 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
 {
     std::unique_ptr<ByteSource> source;
     std::size_t rows = 0, lines = 0;
+    std::vector<std::string> notes;
     try {
-        source = console.OpenTable(*options.table);
-        // The whole table is read once before anything runs: a table that is
-        // no CSV or not UTF-8 is refused whole, and the rows are counted.
+        // The table as it was when opened (a copy, whatever happens to the
+        // file later), in UTF-8, is read once whole before anything runs: a
+        // table that is no CSV is refused whole, and the rows are counted.
+        source = TableInUtf8(console.OpenTable(*options.table));
         RunTableReader reader(*source, options.run);
         TableRow row;
         while (reader.Next(row)) ++rows;
         lines = reader.Lines();
-        if (!reader.IgnoredColumns().empty()) {
-            Complain(console, "tabuľka: stĺpce " + Listed(reader.IgnoredColumns()) + " sa nečítajú");
+        notes = reader.IgnoredColumns();
+        if (!notes.empty()) {
+            Complain(console, "tabuľka: stĺpce " + Listed(notes) + " nie sú parametre; idú do súhrnu tak, ako sú");
         }
         source->Rewind();
     } catch (const FileError& error) {
         Complain(console, FileErrorDetail(error));
         return ExitBadInput;
     } catch (const CsvError& error) {
-        Complain(console, std::string("tabuľka, ") + error.what());
+        const std::string what = error.what();
+        const bool hinted = what.find(SaveAsUtf8Hint) != std::string::npos;
+        Complain(console, "tabuľka, " + what + (hinted ? "" : "; " + std::string(SaveAsUtf8Hint)));
         return ExitBadInput;
     }
 
     OutFolder folder(options.out, options.force);
     console.CatchStopSignals();
     const std::string summaryName = options.out + "/" + std::string(SummaryName);
-    Summary summary(summaryName);
+    Summary summary(summaryName, notes);
     Pictures pictures(options.tableCharts, makePictures, options);
     RunTableReader reader(*source, options.run);
     const RowOutputs outputs{options.tableLog, options.tableCsv, options.tableCharts, options.extension};
@@ -95,7 +101,9 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
             BatchResult result;
             std::string outcome, message;
             ExitStatus rowStatus = ExitOk;
-            if (!row.error.empty()) {
+            if (row.skipped) {
+                outcome = SkippedOutcome;
+            } else if (!row.error.empty()) {
                 outcome = OutcomeName(BatchOutcome::Conversion);
                 message = row.error;
                 rowStatus = ExitBadInput;
@@ -129,7 +137,7 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
             }
             // The row's line goes in only once its files are complete; if it
             // cannot, the files go again.
-            summary.Append(row.line, row.run, outcome, ShownOnTerminal(message), result);
+            summary.Append(row.line, row.run, outcome, ShownOnTerminal(message), result, row.notes);
             files.Keep();
             if (rowStatus != ExitOk) {
                 progress.Clear();

@@ -100,23 +100,25 @@ int CsvReader::Get()
 
 void CsvReader::DetectSeparator()
 {
-    std::size_t commas = 0, semicolons = 0;
+    std::size_t commas = 0, semicolons = 0, tabs = 0;
     bool quoted = false;
+    // The one the line holds most of; the comma at a tie.
+    const auto decide = [&] {
+        separator_ = tabs > commas && tabs > semicolons ? '\t' : semicolons > commas ? ';' : ',';
+    };
     for (std::size_t i = position_;; ++i) {
         while (i >= buffer_.size()) {
             // The first line may not be longer than a record.
-            if (i - position_ > recordLimit_ || !Fill()) {
-                separator_ = semicolons > commas ? ';' : ',';
-                return;
-            }
+            if (i - position_ > recordLimit_ || !Fill()) return decide();
         }
         const char c = buffer_[i];
         if (c == '"') quoted = !quoted;
         else if (!quoted && (c == '\n' || c == '\r')) break;
         else if (!quoted && c == ',') ++commas;
         else if (!quoted && c == ';') ++semicolons;
+        else if (!quoted && c == '\t') ++tabs;
     }
-    separator_ = semicolons > commas ? ';' : ',';
+    decide();
 }
 
 bool CsvReader::Next(CsvRecord& record)

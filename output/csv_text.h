@@ -46,8 +46,8 @@ private:
 // in CR LF, LF or CR; a quoted cell may hold separators, doubled quotes and
 // line breaks; a quote inside an unquoted cell is a character like any
 // other. A byte-order mark at the start is skipped. The separator is the
-// one given, or, for 0, the one of the first line: ";" where it holds more
-// semicolons than commas outside quotes, else ",".
+// one given, or, for 0, the one of the first line that it holds most of
+// outside quotes: ",", ";" or a tab (the comma at a tie).
 class CsvReader {
 public:
     static constexpr std::size_t DefaultRecordLimit = std::size_t{1} << 20;

@@ -32,6 +32,14 @@ constexpr std::array<char32_t, 128> CodePage1250High{
 
 } // namespace
 
+std::optional<char32_t> CodePage1250Character(unsigned char byte)
+{
+    if (byte < 0x80) return byte;
+    const char32_t c = CodePage1250High[byte - 0x80u];
+    if (c == 0) return std::nullopt;
+    return c;
+}
+
 std::string LogText(const std::vector<std::string>& lines)
 {
     std::string text;

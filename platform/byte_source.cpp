@@ -18,48 +18,61 @@ std::size_t TextSource::Read(char* buffer, std::size_t size)
     return count;
 }
 
-FileSource::FileSource(const std::string& name) : name_(name)
+TemporaryFile::TemporaryFile()
 {
-    if (name != "-") {
-        fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) FailOpen(name, errno);
-        return;
-    }
-    // A temporary file that has no name: it goes with the process.
     const char* folder = std::getenv("TMPDIR");
-    const std::string temporaryFolder = folder && *folder ? folder : "/tmp";
-    fd_ = ::open(temporaryFolder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+    folder_ = folder && *folder ? folder : "/tmp";
+    fd_ = ::open(folder_.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         const int error = errno;
-        FailCreate(temporaryFolder + "/", error);
+        FailCreate(folder_ + "/", error);
     }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ReadSome(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0) FailRead(name, errno);
-        if (got == 0) break;
-        if (const int error = WriteAll(fd_, std::string_view(buffer, static_cast<std::size_t>(got)))) {
-            FailWrite(temporaryFolder + "/", error);
-        }
-    }
-    Rewind();
 }
 
-FileSource::~FileSource()
+TemporaryFile::~TemporaryFile()
 {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::size_t FileSource::Read(char* buffer, std::size_t size)
+void TemporaryFile::Append(std::string_view bytes)
+{
+    if (const int error = WriteAll(fd_, bytes)) FailWrite(folder_ + "/", error);
+}
+
+std::size_t TemporaryFile::Read(char* buffer, std::size_t size)
 {
     const ssize_t got = ReadSome(fd_, buffer, size);
-    if (got < 0) FailRead(name_, errno);
+    if (got < 0) FailRead(folder_ + "/", errno);
     return static_cast<std::size_t>(got);
 }
 
-void FileSource::Rewind()
+void TemporaryFile::Rewind()
 {
-    if (::lseek(fd_, 0, SEEK_SET) < 0) FailRead(name_, errno);
+    if (::lseek(fd_, 0, SEEK_SET) < 0) FailRead(folder_ + "/", errno);
+}
+
+FileSource::FileSource(const std::string& name)
+{
+    int input = STDIN_FILENO;
+    if (name != "-") {
+        input = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (input < 0) FailOpen(name, errno);
+    }
+    struct Closing {
+        int fd;
+        ~Closing()
+        {
+            if (fd != STDIN_FILENO) ::close(fd);
+        }
+    } closing{input};
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ReadSome(input, buffer, sizeof buffer);
+        if (got < 0) FailRead(name, errno);
+        if (got == 0) break;
+        copy_.Append(std::string_view(buffer, static_cast<std::size_t>(got)));
+    }
+    copy_.Rewind();
 }
 
 } // namespace nelin

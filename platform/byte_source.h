@@ -28,21 +28,36 @@ private:
     std::size_t read_ = 0;
 };
 
-// A file read from its start, again after Rewind. Standard input ("-") is
-// first copied to a temporary file, so that it can be read twice too.
-// Throws FileError "Cannot open file "<full path>". <reason>".
-class FileSource : public ByteSource {
+// Bytes written to a temporary file that has no name (it goes with the
+// process) and read back from its start. Throws FileError naming the
+// temporary folder ($TMPDIR, else /tmp).
+class TemporaryFile : public ByteSource {
 public:
-    explicit FileSource(const std::string& name);
-    ~FileSource() override;
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
+    TemporaryFile();
+    ~TemporaryFile() override;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    void Append(std::string_view bytes);
     std::size_t Read(char* buffer, std::size_t size) override;
     void Rewind() override;
 
 private:
-    std::string name_;
+    std::string folder_;
     int fd_ = -1;
+};
+
+// A file, or standard input ("-"), as it was when opened: its bytes are
+// copied to a temporary file first, so that a file that changes, a pipe or
+// a FIFO reads the same at every Rewind. Throws FileError "Cannot open file
+// "<full path>". <reason>" and the like.
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(const std::string& name);
+    std::size_t Read(char* buffer, std::size_t size) override { return copy_.Read(buffer, size); }
+    void Rewind() override { copy_.Rewind(); }
+
+private:
+    TemporaryFile copy_;
 };
 
 } // namespace nelin

@@ -12,6 +12,9 @@ namespace nelin {
 // bytes, no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsUtf8(std::string_view text);
 
+// The character (at most U+10FFFF, no surrogate) in UTF-8 after `out`.
+void AppendUtf8(std::string& out, char32_t c);
+
 // The character a text begins with and its length in bytes; nothing, with
 // a length of 1, when the text begins with no well-formed character.
 std::optional<char32_t> LeadingCharacter(std::string_view text, std::size_t& length);

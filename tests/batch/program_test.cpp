@@ -13,6 +13,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <thread>
+#include <sys/stat.h>
 #include <fstream>
 #include <unistd.h>
 
@@ -33,8 +36,14 @@ public:
         return std::make_unique<FileSource>(name);
     }
     void CatchStopSignals() override { catching = true; }
-    // Asks to stop once `rowsBeforeStop` rows have been asked whether to.
-    int StopSignal() const override { return catching && asked++ >= rowsBeforeStop ? stopWith : 0; }
+    // Asks to stop once `rowsBeforeStop` rows have been asked whether to;
+    // calls `beforeRow` first, as a row is about to run.
+    int StopSignal() const override
+    {
+        if (beforeRow) beforeRow();
+        return catching && asked++ >= rowsBeforeStop ? stopWith : 0;
+    }
+    std::function<void()> beforeRow;
 
     std::string out, err, input;
     bool catching = false;
@@ -198,13 +207,13 @@ TEST_F(Program, TheSummaryCarriesEachRowsParametersAndNamesSortInRowOrder)
     std::string table = "steps;uo;diode;poznámka\n";
     for (int i = 0; i < 10; ++i) table += std::to_string(i + 1) + ";0,5;áno;beh\n";
     EXPECT_EQ(RunTable(table), ExitOk);
-    EXPECT_EQ(console.err, "nelin-batch: tabuľka: stĺpce „poznámka“ sa nečítajú\n");
+    EXPECT_EQ(console.err, "nelin-batch: tabuľka: stĺpce „poznámka“ nie sú parametre; idú do súhrnu tak, ako sú\n");
     const auto summary = Summary();
     ASSERT_EQ(summary.size(), 11u);
     EXPECT_EQ(summary[0], (std::vector<std::string>{"line", "steps", "step", "uo", "r", "l", "c", "uc", "diode",
-                                                   "outcome", "message", "Uc_V", "Ic_A"}));
+                                                   "outcome", "message", "Uc_V", "Ic_A", "poznámka"}));
     EXPECT_EQ(summary[10], (std::vector<std::string>{"11", "10", "0.0001", "0.5", "1000", "0.01", "0.0001", "0.1", "1",
-                                                    "ok", "", summary[10][11], summary[10][12]}));
+                                                    "ok", "", summary[10][11], summary[10][12], "beh"}));
     const std::vector<std::vector<std::string>> samples = ParseCsv(ReadFile(Path("11.csv")));
     EXPECT_EQ(summary[10][11], samples.back()[2]);
     EXPECT_EQ(summary[10][12], samples.back()[3]);
@@ -333,7 +342,7 @@ TEST_F(Program, AFolderAnotherProcessWritesIsRefused)
 TEST_F(Program, ATableThatIsNoCsvIsRefusedBeforeAnythingRuns)
 {
     EXPECT_EQ(RunTable("steps\n1\n\"2\n"), ExitBadInput);
-    EXPECT_EQ(console.err, "nelin-batch: tabuľka, riadok 3: úvodzovky sa neuzavreli\n");
+    EXPECT_EQ(console.err, "nelin-batch: tabuľka, riadok 3: úvodzovky sa neuzavreli; uložte tabuľku ako „CSV UTF-8“\n");
     EXPECT_FALSE(fs::exists(folder));
 }
 
@@ -352,7 +361,70 @@ TEST_F(Program, ATablesMessagesShowControlCharactersSafely)
 TEST_F(Program, ALineLongerThanAnySensibleRowIsRefusedByItsNumber)
 {
     EXPECT_EQ(RunTable("steps,uo\n1,2\n3," + std::string(2 << 20, '4') + "\n"), ExitBadInput);
-    EXPECT_EQ(console.err, "nelin-batch: tabuľka, riadok 3: záznam je dlhší ako 1 MB\n");
+    EXPECT_EQ(console.err, "nelin-batch: tabuľka, riadok 3: záznam je dlhší ako 1 MB; uložte tabuľku ako „CSV UTF-8“\n");
+}
+
+// A Slovak Excel's own export ("CSV", Windows-1250, ";" and decimal
+// commas, Slovak column names, prefixed units, a note) runs as the run it
+// means, and its note-only row is listed, not run.
+TEST_F(Program, ASlovakExcelTableRunsAsItIs)
+{
+    const std::string table = "Po\xE8" "et krokov;Krok [s];Uo [V];R [kohm];L [mH];C [\xB5" "F];Di\xF3" "da;Pozn\xE1" "mka\r\n"
+                              "20;0,0001;0,15;1;10;100;\xE1" "no;Skupina A\r\n"
+                              ";;;;;;;Skupina B\r\n";
+    EXPECT_EQ(RunTable(table, {"--outputs", "log"}), ExitOk);
+    EXPECT_EQ(ReadFile(Path("2.txt")), LogOf({"--steps", "20", "--step", "0.0001", "--uo", "0.15", "--r", "1000",
+                                              "--l", "0.01", "--c", "0.0001", "--diode"}));
+    EXPECT_FALSE(fs::exists(Path("3.txt")));
+    const auto summary = Summary();
+    ASSERT_EQ(summary.size(), 3u);
+    EXPECT_EQ(summary[0].back(), "Poznámka");
+    EXPECT_EQ(summary[1].back(), "Skupina A");
+    EXPECT_EQ(summary[2][9], "skipped");
+    EXPECT_EQ(summary[2].back(), "Skupina B");
+}
+
+// The table runs as it was checked, whatever happens to its file meanwhile.
+TEST_F(Program, ATableThatChangesWhileItRunsRunsAsChecked)
+{
+    const std::string table = "steps\n1\n2\n3\n4\n";
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> changes{
+        {"truncated", [](const std::string& name) { fs::resize_file(name, 8); }},
+        {"bad bytes", [](const std::string& name) { std::ofstream(name, std::ios::app) << "\x81\xFF\n"; }},
+        {"more rows", [](const std::string& name) { std::ofstream(name, std::ios::app) << "5\n6\n"; }},
+        {"replaced", [](const std::string& name) { std::ofstream(name) << "r\n7\n"; }},
+    };
+    const fs::path name = fs::temp_directory_path() / ("nelin-changing-" + std::to_string(::getpid()) + ".csv");
+    for (const auto& [what, change] : changes) {
+        fs::remove_all(folder);
+        std::ofstream(name) << table;
+        bool changed = false;
+        console = RecordingConsole{};
+        console.beforeRow = [&, change = change] {
+            if (!changed) change(name.string());
+            changed = true;
+        };
+        EXPECT_EQ(Run({"--table", name.string(), "--out", folder.string(), "--outputs", "csv"}), ExitOk) << what;
+        EXPECT_TRUE(changed) << what;
+        const auto summary = Summary();
+        ASSERT_EQ(summary.size(), 5u) << what;
+        for (std::size_t row = 1; row < summary.size(); ++row) EXPECT_EQ(summary[row][1], std::to_string(row)) << what;
+    }
+    fs::remove(name);
+}
+
+// A FIFO (or a shell's process substitution) is read like standard input.
+TEST_F(Program, AFifoIsReadLikeStandardInput)
+{
+    const fs::path fifo = fs::temp_directory_path() / ("nelin-fifo-" + std::to_string(::getpid()));
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo) << "steps,uo\n5,0.5\n6,0.25\n"; });
+    EXPECT_EQ(Run({"--table", fifo.string(), "--out", folder.string(), "--outputs", "log"}), ExitOk);
+    writer.join();
+    EXPECT_EQ(console.err, "");
+    EXPECT_EQ(ReadFile(Path("3.txt")), LogOf({"--steps", "6", "--uo", "0.25"}));
+    fs::remove(fifo);
 }
 
 } // namespace

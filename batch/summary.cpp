@@ -9,8 +9,13 @@ std::string SummaryLine(std::size_t line, const BatchRun& run, std::string_view 
                         const BatchResult& result, const std::vector<std::string>& notes)
 {
     std::string text = std::to_string(line);
-    for (const ParameterField& field : ParameterFields) text += ',' + CsvField(run.fields.*field.text);
-    text += run.diode ? ",1," : ",0,";
+    if (outcome == SkippedOutcome) {
+        // Not run: no parameters to show.
+        text += std::string(ParameterFields.size() + 1, ',') + ',';
+    } else {
+        for (const ParameterField& field : ParameterFields) text += ',' + CsvField(run.fields.*field.text);
+        text += run.diode ? ",1," : ",0,";
+    }
     text += std::string(outcome) + ',' + CsvField(message) + ',';
     if (result.lastSample >= 0) {
         const auto last = static_cast<std::size_t>(result.lastSample);

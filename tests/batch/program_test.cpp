@@ -380,7 +380,8 @@ TEST_F(Program, ASlovakExcelTableRunsAsItIs)
     ASSERT_EQ(summary.size(), 3u);
     EXPECT_EQ(summary[0].back(), "Poznámka");
     EXPECT_EQ(summary[1].back(), "Skupina A");
-    EXPECT_EQ(summary[2][9], "skipped");
+    EXPECT_EQ(summary[2], (std::vector<std::string>{"3", "", "", "", "", "", "", "", "", "skipped", "", "", "",
+                                                   "Skupina B"}));
     EXPECT_EQ(summary[2].back(), "Skupina B");
 }
 

@@ -2,6 +2,10 @@
 
 #include "batch/batch_run.h"
 #include "batch/result_names.h"
+#include "batch/summary.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace nelin {
 namespace {
@@ -23,13 +27,17 @@ std::string Listed(const std::vector<std::string>& names)
     return list;
 }
 
-OutFolder::OutFolder(const std::string& path, bool force) : lock_(Created(path))
+OutFolder::OutFolder(const std::string& path, bool force, const std::string& table) : lock_(Created(path))
 {
     if (!lock_.Held()) throw UsageError("priečinok „" + QuotedText(path) + "“ práve zapisuje iný nelin-batch");
     std::vector<std::string> results, others;
+    const auto isTable = [&table, &path](const std::string& name) {
+        std::error_code error;
+        return !table.empty() && table != "-" && std::filesystem::equivalent(table, path + "/" + name, error);
+    };
     for (const std::string& name : FolderEntries(path)) {
         if (IsLeftTemporary(name)) RemoveFile(path + "/" + name);
-        else if (IsResultName(name)) results.push_back(name);
+        else if (IsResultName(name) && !isTable(name)) results.push_back(name);
         else others.push_back(name);
     }
     if (!others.empty()) {
@@ -40,6 +48,9 @@ OutFolder::OutFolder(const std::string& path, bool force) : lock_(Created(path))
         throw UsageError("priečinok „" + QuotedText(path) + "“ už obsahuje výsledky (" + Listed(results) +
                          "); --force ich najprv zmaže");
     }
+    // The summary first: until it is gone it must list only files there.
+    std::stable_partition(results.begin(), results.end(),
+                          [](const std::string& name) { return name == SummaryName; });
     for (const std::string& name : results) RemoveFile(path + "/" + name);
 }
 

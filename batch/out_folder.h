@@ -15,8 +15,12 @@ class OutFolder {
 public:
     // Makes the folder when it is missing. Throws UsageError for a folder
     // that another process writes, that holds earlier results (without
-    // `force`) or files of another kind; FileError.
-    OutFolder(const std::string& path, bool force);
+    // `force`) or files of another kind; FileError. The file `table` (the
+    // table being run, if it lies in the folder) is never a result to
+    // remove, whatever its name. With `force`, the old summary goes first,
+    // so that a stop during the clean-up leaves none that lists a removed
+    // file.
+    OutFolder(const std::string& path, bool force, const std::string& table = {});
 
 private:
     FolderLock lock_;

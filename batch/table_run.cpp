@@ -75,7 +75,7 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
         return ExitBadInput;
     }
 
-    OutFolder folder(options.out, options.force);
+    OutFolder folder(options.out, options.force, *options.table);
     console.CatchStopSignals();
     const std::string summaryName = options.out + "/" + std::string(SummaryName);
     Summary summary(summaryName, notes);

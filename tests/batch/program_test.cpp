@@ -414,6 +414,18 @@ TEST_F(Program, ATableThatChangesWhileItRunsRunsAsChecked)
     fs::remove(name);
 }
 
+// --force never removes the table being run, whatever its name, and a
+// folder that holds it is refused as one with files of another kind.
+TEST_F(Program, ForceNeverRemovesTheTableItself)
+{
+    fs::create_directories(folder);
+    std::ofstream(Path("2024.csv")) << "steps\n5\n";
+    std::ofstream(Path("7.txt")) << "earlier";
+    EXPECT_EQ(Run({"--table", Path("2024.csv"), "--out", folder.string(), "--force"}), ExitBadInput);
+    EXPECT_EQ(ReadFile(Path("2024.csv")), "steps\n5\n");
+    EXPECT_NE(console.err.find("2024.csv"), std::string::npos) << console.err;
+}
+
 // A FIFO (or a shell's process substitution) is read like standard input.
 TEST_F(Program, AFifoIsReadLikeStandardInput)
 {

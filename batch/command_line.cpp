@@ -18,7 +18,7 @@ struct OptionSpec {
     const char* value;
     const char* help;
 };
-constexpr std::array<OptionSpec, 13> OtherOptions{{
+constexpr std::array<OptionSpec, 14> OtherOptions{{
     {"diode", "", "Obvod s diódou („s diódou“)."},
     {"stepping", "K", "Výstup po K stlačeniach „Krokuj“ namiesto „Vykresli“."},
     {"log", "súbor", "Výstup ako ho uloží „Ulož“ (kódová stránka 1250, CR LF); - je štandardný výstup."},
@@ -30,6 +30,7 @@ constexpr std::array<OptionSpec, 13> OtherOptions{{
     {"out", "priečinok", "Priečinok pre súbory behov tabuľky."},
     {"outputs", "zoznam", "Súbory každého behu tabuľky: log, csv, charts (predvolené log,csv)."},
     {"force", "", "Výsledky predošlej tabuľky v priečinku --out najprv zmaže."},
+    {"jobs", "N", "Koľko riadkov tabuľky počítať naraz (predvolené: toľko, koľko má počítač jadier)."},
     {"help", "", "Zobrazí túto pomoc."},
     {"version", "", "Zobrazí verziu programu."},
 }};
@@ -222,6 +223,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     }
     o.force = other("force")->count() > 0;
     if (o.force && !o.table) throw UsageError("--force patrí k --table");
+    if (const std::optional<std::string> jobs = Value(other("jobs"))) {
+        if (!o.table) throw UsageError("--jobs patrí k --table");
+        const bool digits = !jobs->empty() && jobs->size() <= 4 &&
+                            jobs->find_first_not_of("0123456789") == std::string::npos;
+        o.jobs = digits ? static_cast<unsigned>(std::stoul(*jobs)) : 0;
+        if (o.jobs < 1 || o.jobs > 1024) {
+            throw UsageError("voľba --jobs: „" + QuotedText(*jobs) + "“ nie je počet od 1 do 1024");
+        }
+    }
     // Options that would do nothing are refused: the user meant something.
     const bool pictures = o.table ? o.tableCharts : o.charts.has_value();
     const char* picturesOption = o.table ? "--outputs charts" : "--charts";

@@ -25,6 +25,7 @@ struct BatchOptions {
     std::string out;                  // the folder of a table's files
     bool force = false;               // an earlier table's results in it are removed first
     bool tableLog = true, tableCsv = true, tableCharts = false;
+    unsigned jobs = 0; // rows computed at once; 0: one a core
 };
 
 struct ParsedCommandLine {

@@ -3,6 +3,7 @@
 #include "batch/batch_run.h"
 #include "batch/result_names.h"
 #include "batch/summary.h"
+#include "batch/summary_workbook.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -48,9 +49,11 @@ OutFolder::OutFolder(const std::string& path, bool force, const std::string& tab
         throw UsageError("priečinok „" + QuotedText(path) + "“ už obsahuje výsledky (" + Listed(results) +
                          "); --force ich najprv zmaže");
     }
-    // The summary first: until it is gone it must list only files there.
-    std::stable_partition(results.begin(), results.end(),
-                          [](const std::string& name) { return name == SummaryName; });
+    // The summaries first: until they are gone they must list only files
+    // that are there.
+    std::stable_partition(results.begin(), results.end(), [](const std::string& name) {
+        return name == SummaryName || name == SummaryWorkbookName;
+    });
     for (const std::string& name : results) RemoveFile(path + "/" + name);
 }
 

@@ -1,5 +1,7 @@
 #include "batch/result_names.h"
 
+#include "batch/summary_workbook.h"
+
 #include <algorithm>
 
 namespace nelin {
@@ -24,7 +26,7 @@ std::vector<std::string> RowFileSuffixes(const RowOutputs& outputs)
 
 bool IsResultName(std::string_view name)
 {
-    if (name == SummaryName) return true;
+    if (name == SummaryName || name == SummaryWorkbookName) return true;
     const std::size_t digits = name.find_first_not_of("0123456789");
     if (digits == 0 || digits == std::string_view::npos) return false;
     const std::string_view suffix = name.substr(digits);

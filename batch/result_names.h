@@ -1,7 +1,7 @@
 #pragma once
 // The names nelin-batch gives the files of a table's rows, made in one
 // place for the writer, the roll-back of a row and the folder's check:
-// summary.csv, and for a row its line number, zero-padded to the width of
+// summary.csv and summary.xlsx, and for a row its line number, zero-padded to the width of
 // the table's last line, with ".txt", ".csv" or "grafK.EXT".
 
 #include "output/picture_format.h"

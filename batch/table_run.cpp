@@ -7,12 +7,19 @@
 #include "batch/run_outputs.h"
 #include "batch/run_table.h"
 #include "batch/summary.h"
+#include "batch/summary_workbook.h"
 #include "batch/table_text.h"
+#include "batch/worker_pool.h"
 #include "platform/atomic_file.h"
 #include "platform/utf8.h"
 
+#include <algorithm>
 #include <csignal>
+#include <deque>
+#include <future>
+#include <memory>
 #include <new>
+#include <thread>
 
 namespace nelin {
 namespace {
@@ -42,6 +49,119 @@ public:
 private:
     std::vector<std::string> names_;
     bool kept_ = false;
+};
+
+// A row as computed, before anything of it is written: how it ended and
+// the bytes of its log and CSV.
+struct ComputedRow {
+    TableRow row;
+    BatchResult result;
+    std::string outcome, message;
+    ExitStatus status = ExitOk;
+    std::string log, csv;
+};
+
+ComputedRow Compute(TableRow row, const RowOutputs& outputs, const RunCharts& charts)
+{
+    ComputedRow done;
+    if (row.skipped) {
+        done.outcome = SkippedOutcome;
+    } else if (!row.error.empty()) {
+        done.outcome = OutcomeName(BatchOutcome::Conversion);
+        done.message = row.error;
+        done.status = ExitBadInput;
+    } else {
+        try {
+            done.result = RunBatch(row.run, charts);
+            done.outcome = OutcomeName(done.result.outcome);
+            done.message = Named(done.result, "stĺpec ");
+            done.status = StatusOf(done.result.outcome);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& error) {
+            done.result = BatchResult{};
+            done.outcome = "error";
+            done.message = error.what();
+            done.status = ExitInternalError;
+        }
+    }
+    if (Produced(done.result)) {
+        if (outputs.log) done.log = SavedLogBytes(done.result);
+        if (outputs.csv) done.csv = CsvBytes(done.result);
+    }
+    done.row = std::move(row);
+    return done;
+}
+
+// The rows of a table computed ahead, in chunks, on `jobs` threads, and
+// taken back in their order; on one thread (or with pictures, which are
+// drawn as the run goes) each row is computed when it is taken.
+class ComputedRows {
+public:
+    ComputedRows(RunTableReader& reader, const RowOutputs& outputs, Pictures& pictures, unsigned jobs)
+        : reader_(reader), outputs_(outputs), pictures_(pictures), jobs_(outputs.charts ? 1 : jobs)
+    {
+        if (jobs_ > 1) pool_ = std::make_unique<WorkerPool>(jobs_);
+    }
+
+    // The next row computed; false after the last.
+    bool Next(ComputedRow& done)
+    {
+        if (!pool_) {
+            TableRow row;
+            if (!reader_.Next(row)) return false;
+            done = Compute(std::move(row), outputs_, pictures_.Charts());
+            return true;
+        }
+        while (taken_ == ready_.size()) {
+            Refill();
+            if (ahead_.empty()) return false;
+            ready_ = ahead_.front().get();
+            ahead_.pop_front();
+            taken_ = 0;
+        }
+        done = std::move(ready_[taken_++]);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t ChunkRows = 16;
+
+    // Keeps two chunks a thread under way.
+    void Refill()
+    {
+        while (!ended_ && ahead_.size() < 2 * std::size_t{jobs_}) {
+            std::vector<TableRow> chunk;
+            TableRow row;
+            while (chunk.size() < ChunkRows) {
+                if (!reader_.Next(row)) {
+                    ended_ = true;
+                    break;
+                }
+                chunk.push_back(row);
+            }
+            if (chunk.empty()) break;
+            const RowOutputs outputs = outputs_;
+            const RunCharts charts = pictures_.Charts();
+            ahead_.push_back(pool_->Submit<std::vector<ComputedRow>>([chunk = std::move(chunk), outputs, charts] {
+                std::vector<ComputedRow> done;
+                done.reserve(chunk.size());
+                for (const TableRow& each : chunk) done.push_back(Compute(each, outputs, charts));
+                return done;
+            }));
+        }
+    }
+
+    RunTableReader& reader_;
+    const RowOutputs& outputs_;
+    Pictures& pictures_;
+    unsigned jobs_;
+    bool ended_ = false;
+    std::deque<std::future<std::vector<ComputedRow>>> ahead_;
+    std::vector<ComputedRow> ready_;
+    std::size_t taken_ = 0;
+    // Last, so that it goes first: jobs not begun are dropped.
+    std::unique_ptr<WorkerPool> pool_;
 };
 
 } // namespace
@@ -83,75 +203,69 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
     RunTableReader reader(*source, options.run);
     const RowOutputs outputs{options.tableLog, options.tableCsv, options.tableCharts, options.extension};
     Progress progress(console, rows);
+    // The workbook beside the summary, whatever ends the table; a workbook
+    // that cannot be written is told and makes the status a file error.
+    const auto workbook = [&](int status) {
+        try {
+            WriteSummaryWorkbook(summaryName, options.out + "/" + std::string(SummaryWorkbookName));
+            return status;
+        } catch (const FileError& error) {
+            Complain(console, FileErrorDetail(error));
+        } catch (const CsvError& error) {
+            Complain(console, std::string("súhrn, ") + error.what());
+        }
+        return status == ExitOk ? ExitFileError : status;
+    };
     const auto howFar = [&] {
         return "hotových " + std::to_string(progress.Done()) + " z " + std::to_string(progress.Total()) +
                " riadkov, súhrn: " + FullPath(summaryName);
     };
     ExitStatus status = ExitOk;
-    TableRow row;
+    const unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    ComputedRows computed(reader, outputs, pictures, jobs);
+    ComputedRow done;
     try {
-        while (reader.Next(row)) {
+        while (computed.Next(done)) {
             if (const int signal = console.StopSignal()) {
                 progress.Clear();
                 Complain(console, std::string("zastavené signálom ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
                                       "; " + howFar());
+                const int stopped = workbook(ExitInterrupted + signal);
                 FlushFileSystem(options.out);
-                return ExitInterrupted + signal;
+                return stopped;
             }
-            BatchResult result;
-            std::string outcome, message;
-            ExitStatus rowStatus = ExitOk;
-            if (row.skipped) {
-                outcome = SkippedOutcome;
-            } else if (!row.error.empty()) {
-                outcome = OutcomeName(BatchOutcome::Conversion);
-                message = row.error;
-                rowStatus = ExitBadInput;
-            } else {
-                try {
-                    result = RunBatch(row.run, pictures.Charts());
-                    outcome = OutcomeName(result.outcome);
-                    message = Named(result, "stĺpec ");
-                    rowStatus = StatusOf(result.outcome);
-                } catch (const std::bad_alloc&) {
-                    throw;
-                } catch (const std::exception& error) {
-                    result = BatchResult{};
-                    outcome = "error";
-                    message = error.what();
-                    rowStatus = ExitInternalError;
-                }
-            }
+            const TableRow& row = done.row;
             const std::string stem = options.out + "/" + RowStem(row.line, lines);
             RowFiles files;
-            if (Produced(result)) {
+            if (Produced(done.result)) {
                 // Flushed to disk all at once at the end: one flush per file
                 // would take longer than the runs.
                 const std::vector<std::string> suffixes = RowFileSuffixes(outputs);
                 files.Wrote(stem, suffixes);
                 for (const std::string& suffix : suffixes) {
-                    if (suffix == ".txt") WriteWholeFile(stem + suffix, SavedLogBytes(result), Durability::Deferred);
-                    if (suffix == ".csv") WriteWholeFile(stem + suffix, CsvBytes(result), Durability::Deferred);
+                    if (suffix == ".txt") WriteWholeFile(stem + suffix, done.log, Durability::Deferred);
+                    if (suffix == ".csv") WriteWholeFile(stem + suffix, done.csv, Durability::Deferred);
                 }
                 if (outputs.charts) pictures.Save(stem, Durability::Deferred);
             }
             // The row's line goes in only once its files are complete; if it
             // cannot, the files go again.
-            summary.Append(row.line, row.run, outcome, ShownOnTerminal(message), result, row.notes);
+            summary.Append(row.line, row.run, done.outcome, ShownOnTerminal(done.message), done.result, row.notes);
             files.Keep();
-            if (rowStatus != ExitOk) {
+            if (done.status != ExitOk) {
                 progress.Clear();
-                const bool column = message.rfind("stĺpec ", 0) == 0;
-                Complain(console, "riadok " + std::to_string(row.line) + (column ? ", " : ": ") + message);
+                const bool column = done.message.rfind("stĺpec ", 0) == 0;
+                Complain(console, "riadok " + std::to_string(row.line) + (column ? ", " : ": ") + done.message);
             }
-            status = WorseStatus(status, rowStatus);
+            status = WorseStatus(status, done.status);
             progress.Step();
         }
+        status = static_cast<ExitStatus>(workbook(status));
         FlushFileSystem(options.out);
     } catch (const FileError& error) {
         progress.Clear();
         Complain(console, FileErrorDetail(error) + "; " + howFar());
-        return ExitFileError;
+        return workbook(ExitFileError);
     }
     return status;
 }

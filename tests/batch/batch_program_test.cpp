@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -237,6 +239,53 @@ TEST(BatchProgram, HelpAndVersion)
     EXPECT_EQ(version.out, "nelin-batch " NELIN_VERSION "\n");
 }
 
+// summary.xlsx as a spreadsheet reads it (openpyxl): summary.csv cell for
+// cell, numbers as numbers (to the 16 digits a spreadsheet keeps), texts
+// with their diacritics, the notes along.
+TEST(BatchProgram, TheWorkbookHoldsTheSummarysValues)
+{
+    QTemporaryDir folder;
+    const QByteArray table = "steps;Uo [mV];Dióda;poznámka\r\n"
+                             "10;150;áno;Skupina č. 1\r\n"
+                             "10;abc;nie;\r\n"
+                             ";;;len poznámka\r\n"
+                             "20;-7,5;1;ťažký prípad\r\n";
+    const Finished batch = RunBatchProgram({"--table", "-", "--out", "runs", "--outputs", "csv"}, folder.path(), table);
+    EXPECT_EQ(batch.status, 2);
+    const QDir runs(folder.filePath(QStringLiteral("runs")));
+    const auto summary = ParseCsv(Read(runs.filePath(QStringLiteral("summary.csv"))).toStdString());
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(NELIN_TESTS_DIR "/batch/read_workbook.py"), runs.filePath(QStringLiteral("summary.xlsx"))});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+    ASSERT_EQ(static_cast<std::size_t>(rows.size()), summary.size());
+    std::size_t numbers = 0;
+    for (std::size_t r = 0; r < summary.size(); ++r) {
+        const QJsonArray cells = rows[static_cast<int>(r)].toArray();
+        for (std::size_t c = 0; c < summary[r].size(); ++c) {
+            const std::string& text = summary[r][c];
+            const QJsonValue cell = c < static_cast<std::size_t>(cells.size()) ? cells[static_cast<int>(c)] : QJsonValue();
+            if (cell.isDouble()) {
+                ++numbers;
+                const double value = std::stod(text);
+                EXPECT_LE(std::abs(cell.toDouble() - value), 1e-15 * std::abs(value)) << r << "," << c << ": " << text;
+            } else if (cell.isString()) {
+                EXPECT_EQ(cell.toString().toStdString(), text) << r << "," << c;
+            } else {
+                EXPECT_EQ(text, "") << r << "," << c;
+            }
+        }
+    }
+    // Line, the seven parameters, the diode, Uc and Ic of each of the two
+    // runs; the line, six parameters and the diode of the refused row; the
+    // line of the skipped one.
+    EXPECT_EQ(numbers, 2 * 11 + 8 + 1);
+    EXPECT_EQ(rows[1].toArray()[3].toDouble(), 0.15);
+    EXPECT_EQ(rows[3].toArray()[13].toString().toStdString(), "len poznámka");
+}
+
 TEST(BatchProgram, ATableWithBadRowsRunsTheOthersAndSaysSo)
 {
     QTemporaryDir folder;
@@ -255,7 +304,7 @@ TEST(BatchProgram, ATableWithBadRowsRunsTheOthersAndSaysSo)
                                     "nelin-batch: riadok 7: riadok má 3 polí, hlavička 4\n"));
     const QDir runs(folder.filePath(QStringLiteral("runs")));
     EXPECT_EQ(runs.entryList(QDir::Files, QDir::Name),
-              QStringList({"2.csv", "2.txt", "5.csv", "5.txt", "6.csv", "6.txt", "summary.csv"}));
+              QStringList({"2.csv", "2.txt", "5.csv", "5.txt", "6.csv", "6.txt", "summary.csv", "summary.xlsx"}));
 
     const auto summary = ParseCsv(Read(runs.filePath(QStringLiteral("summary.csv"))).toStdString());
     ASSERT_EQ(summary.size(), 7u);

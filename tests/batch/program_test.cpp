@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <thread>
 #include <sys/stat.h>
 #include <fstream>
@@ -145,7 +146,7 @@ TEST_F(Program, AFaultWhileReadingWritesNothing)
     console.err.clear();
     EXPECT_EQ(RunTable("steps,uo\n2000,1e400\n5,\n"), ExitFault);
     EXPECT_EQ(console.err, "nelin-batch: riadok 2, stĺpec uo: Floating point overflow.\n");
-    EXPECT_EQ(Files(), (std::vector<std::string>{"3.csv", "3.txt", "summary.csv"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"3.csv", "3.txt", "summary.csv", "summary.xlsx"}));
     const auto summary = Summary();
     ASSERT_EQ(summary.size(), 3u);
     EXPECT_EQ(summary[1][9], "fault");
@@ -242,7 +243,7 @@ TEST_F(Program, NamesTakeTheDigitsOfTheLastLineNotOfTheRowCount)
     for (int i = 0; i < 9; ++i) table += "1\n";
     EXPECT_EQ(RunTable(table), ExitOk);
     EXPECT_EQ(Files().front(), "02.csv");
-    EXPECT_EQ(Files()[Files().size() - 2], "10.txt");
+    EXPECT_EQ(Files()[Files().size() - 3], "10.txt");
 }
 
 // Stopped by a signal, the table ends after the row at hand: the summary
@@ -256,7 +257,7 @@ TEST_F(Program, AStopSignalEndsTheTableWithATruthfulSummary)
         console.asked = 0;
         console.err.clear();
         EXPECT_EQ(RunTable("steps\n1\n2\n3\n4\n"), ExitInterrupted + signal);
-        EXPECT_EQ(Files(), (std::vector<std::string>{"2.csv", "2.txt", "3.csv", "3.txt", "summary.csv"}));
+        EXPECT_EQ(Files(), (std::vector<std::string>{"2.csv", "2.txt", "3.csv", "3.txt", "summary.csv", "summary.xlsx"}));
         EXPECT_EQ(Summary().size(), 3u);
         const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
         EXPECT_EQ(console.err, "nelin-batch: zastavené signálom " + name + "; hotových 2 z 4 riadkov, súhrn: " +
@@ -298,11 +299,11 @@ TEST_F(Program, AFolderWithResultsNeedsForce)
     console.err.clear();
     EXPECT_EQ(RunTable("steps\n7\n"), ExitBadInput);
     EXPECT_EQ(console.err, "nelin-batch: priečinok „" + folder.string() +
-                               "“ už obsahuje výsledky („2.csv“, „2.txt“, „3.csv“, „3.txt“, „summary.csv“); "
+                               "“ už obsahuje výsledky („2.csv“, „2.txt“, „3.csv“, „3.txt“, „summary.csv“ a 1 ďalších); "
                                "--force ich najprv zmaže\nPomoc: nelin-batch --help\n");
     EXPECT_EQ(ReadFile(Path("summary.csv")), earlier);
     EXPECT_EQ(RunTable("steps\n7\n", {"--force"}), ExitOk);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"2.csv", "2.txt", "summary.csv"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"2.csv", "2.txt", "summary.csv", "summary.xlsx"}));
     EXPECT_EQ(Summary().size(), 2u);
 }
 
@@ -324,7 +325,7 @@ TEST_F(Program, WhatAnInterruptedRunLeftHalfWrittenGoes)
         std::ofstream(Path(name)) << "half";
     }
     EXPECT_EQ(RunTable("steps\n1\n"), ExitOk);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"2.csv", "2.txt", "summary.csv"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"2.csv", "2.txt", "summary.csv", "summary.xlsx"}));
 }
 
 TEST_F(Program, AFolderAnotherProcessWritesIsRefused)
@@ -424,6 +425,44 @@ TEST_F(Program, ForceNeverRemovesTheTableItself)
     EXPECT_EQ(Run({"--table", Path("2024.csv"), "--out", folder.string(), "--force"}), ExitBadInput);
     EXPECT_EQ(ReadFile(Path("2024.csv")), "steps\n5\n");
     EXPECT_NE(console.err.find("2024.csv"), std::string::npos) << console.err;
+}
+
+// Rows computed on two threads give the folder, summary and status of one
+// thread, byte for byte, whole and stopped part way.
+TEST_F(Program, JobsChangeNothingButTheTime)
+{
+    std::string table = "steps,uo,diode\n";
+    for (int i = 0; i < 3000; ++i) {
+        table += std::to_string(1 + i % 40) + "," + (i % 700 == 5 ? "x" : "0." + std::to_string(i % 97)) + "," +
+                 std::to_string(i % 2) + "\n";
+    }
+    const auto folderOf = [this](const fs::path& path) {
+        std::map<std::string, std::string> files;
+        // The workbook holds the time it was made; summary.csv its rows.
+        for (const auto& entry : fs::directory_iterator(path)) {
+            const std::string name = entry.path().filename().string();
+            files[name] = name == "summary.xlsx" ? "" : ReadFile(entry.path().string());
+        }
+        return files;
+    };
+    for (const std::size_t stopAfter : {std::size_t{0}, std::size_t{1234}}) {
+        std::map<std::string, std::string> byJobs[2];
+        int statuses[2] = {};
+        for (const int jobs : {1, 2}) {
+            fs::remove_all(folder);
+            console = RecordingConsole{};
+            console.stopWith = stopAfter ? SIGINT : 0;
+            console.rowsBeforeStop = stopAfter;
+            statuses[jobs - 1] = RunTable(table, {"--jobs", std::to_string(jobs), "--outputs", "csv"});
+            byJobs[jobs - 1] = folderOf(folder);
+        }
+        EXPECT_EQ(statuses[0], statuses[1]);
+        EXPECT_EQ(statuses[0], stopAfter ? ExitInterrupted + SIGINT : ExitBadInput);
+        // A file a row but for the rows with "x", and the summaries.
+        const std::size_t rows = stopAfter ? stopAfter : 3000, refused = stopAfter ? 2 : 5;
+        EXPECT_EQ(byJobs[0].size(), rows - refused + 2);
+        EXPECT_TRUE(byJobs[0] == byJobs[1]) << "stopped after " << stopAfter;
+    }
 }
 
 // A FIFO (or a shell's process substitution) is read like standard input.

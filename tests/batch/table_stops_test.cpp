@@ -93,7 +93,7 @@ protected:
         const QStringList names = QDir(Out()).entryList(QDir::Files);
         for (const QString& name : names) {
             const std::string file = name.toStdString();
-            if (file == "summary.csv") continue;
+            if (file == "summary.csv" || file == "summary.xlsx") continue;
             const std::string row = file.substr(0, file.find('.'));
             if (file.size() > 7 && file[file.size() - 7] == '.') look.temporaries.insert(file);
             else if (!look.listed.count(std::to_string(std::stoi(row)))) look.others.insert(file);

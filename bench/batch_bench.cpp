@@ -2,8 +2,10 @@
 // exit, and prints the medians:
 //   - one 1000-step run with the diode writing the log and the CSV to files;
 //   - the same run writing the four PNG pictures;
-//   - a table of 10,000 runs with a log and a CSV each;
-//   - a table of 1,000,000 runs with a CSV each;
+//   - a table of 10,000 runs with a log and a CSV each, on every core and
+//     on one (--jobs 1), beside `tar -x` of the same files, the disk's own
+//     limit;
+//   - a table of 1,000,000 runs with a CSV each, on every core and on one;
 // each with the peak resident memory of its process.
 //
 //   batch_bench [RUNS]   (default 101 single runs, 3 tables)
@@ -30,7 +32,7 @@ double lastPeakMb = 0;
 
 double RunMs(std::vector<std::string> arguments, const std::string& folder)
 {
-    arguments.insert(arguments.begin(), NELIN_BATCH);
+    if (arguments.empty() || arguments[0] != "/bin/tar") arguments.insert(arguments.begin(), NELIN_BATCH);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -50,7 +52,7 @@ double RunMs(std::vector<std::string> arguments, const std::string& folder)
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "nelin-batch failed\n");
+        std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(1);
     }
     return std::chrono::duration<double, std::milli>(end - start).count();
@@ -103,6 +105,13 @@ int main(int argc, char* argv[])
     Report("table of 10,000 runs, log + CSV each",
            {"--table", "runs.csv", "--out", "table", "--outputs", "log,csv"}, folder, std::max(runs / 33, 1),
            folder / "table");
+    Report("  the same, --jobs 1",
+           {"--table", "runs.csv", "--out", "table", "--outputs", "log,csv", "--jobs", "1"}, folder,
+           std::max(runs / 33, 1), folder / "table");
+    // The same 20,001 files unpacked by tar: what the disk takes to write them.
+    RunMs({"/bin/tar", "-cf", "table.tar", "table"}, folder);
+    Report("  tar -x of the same files", {"/bin/tar", "-xf", "table.tar"}, folder, std::max(runs / 33, 1),
+           folder / "table");
 
     // 1,000,000 rows of one step each, a CSV each: the table is read and
     // run as a stream, so the memory stays what one row needs.
@@ -113,6 +122,9 @@ int main(int argc, char* argv[])
     }
     Report("table of 1,000,000 runs of one step, CSV each",
            {"--table", "million.csv", "--out", "million", "--outputs", "csv"}, folder, 1, folder / "million");
+    Report("  the same, --jobs 1",
+           {"--table", "million.csv", "--out", "million", "--outputs", "csv", "--jobs", "1"}, folder, 1,
+           folder / "million");
 
     std::filesystem::remove_all(folder);
     return 0;

@@ -26,7 +26,7 @@ std::vector<std::string> RowFileSuffixes(const RowOutputs& outputs)
 
 bool IsResultName(std::string_view name)
 {
-    if (name == SummaryName || name == SummaryWorkbookName) return true;
+    if (name == SummaryName || name == SummaryWorkbookName || name == WrittenListName) return true;
     const std::size_t digits = name.find_first_not_of("0123456789");
     if (digits == 0 || digits == std::string_view::npos) return false;
     const std::string_view suffix = name.substr(digits);

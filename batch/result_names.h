@@ -14,6 +14,9 @@
 namespace nelin {
 
 inline constexpr std::string_view SummaryName = "summary.csv";
+// The names of the files a table wrote into its folder, one a line, each
+// added before the file is made: what --force may remove.
+inline constexpr std::string_view WrittenListName = ".nelin-written";
 
 // Which files a row gets.
 struct RowOutputs {

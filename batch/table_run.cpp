@@ -19,6 +19,7 @@
 #include <future>
 #include <memory>
 #include <new>
+#include <optional>
 #include <thread>
 
 namespace nelin {
@@ -195,8 +196,17 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
         return ExitBadInput;
     }
 
-    OutFolder folder(options.out, options.force, *options.table);
+    // A stop while earlier results are cleared is told like any other.
     console.CatchStopSignals();
+    std::optional<OutFolder> cleared;
+    try {
+        cleared.emplace(options.out, options.force, *options.table, [&console] { return console.StopSignal(); });
+    } catch (const CleanUpStopped& stop) {
+        Complain(console, std::string("zastavené signálom ") + (stop.signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                              " pri mazaní predošlých výsledkov; ich súhrny sú už zmazané");
+        return ExitInterrupted + stop.signal;
+    }
+    OutFolder& folder = *cleared;
     const std::string summaryName = options.out + "/" + std::string(SummaryName);
     Summary summary(summaryName, notes);
     Pictures pictures(options.tableCharts, makePictures, options);
@@ -241,6 +251,9 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
                 // Flushed to disk all at once at the end: one flush per file
                 // would take longer than the runs.
                 const std::vector<std::string> suffixes = RowFileSuffixes(outputs);
+                std::vector<std::string> names;
+                for (const std::string& suffix : suffixes) names.push_back(RowStem(row.line, lines) + suffix);
+                folder.Record(names);
                 files.Wrote(stem, suffixes);
                 for (const std::string& suffix : suffixes) {
                     if (suffix == ".txt") WriteWholeFile(stem + suffix, done.log, Durability::Deferred);

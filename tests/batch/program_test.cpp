@@ -1,6 +1,7 @@
 // nelin-batch in-process: the program run on a console that records and
 // can be asked to stop, with charts that record what they are asked.
 #include "batch/batch_program.h"
+#include "batch/result_names.h"
 #include "platform/folders.h"
 
 #include "app/parameter_fields.h"
@@ -97,7 +98,11 @@ protected:
     std::vector<std::string> Files() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        // The folder's list of what it wrote is not one of the results.
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name != WrittenListName) names.push_back(name);
+        }
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -458,11 +463,53 @@ TEST_F(Program, JobsChangeNothingButTheTime)
         }
         EXPECT_EQ(statuses[0], statuses[1]);
         EXPECT_EQ(statuses[0], stopAfter ? ExitInterrupted + SIGINT : ExitBadInput);
-        // A file a row but for the rows with "x", and the summaries.
+        // A file a row but for the rows with "x", the summaries and the list
+        // of the files written.
         const std::size_t rows = stopAfter ? stopAfter : 3000, refused = stopAfter ? 2 : 5;
-        EXPECT_EQ(byJobs[0].size(), rows - refused + 2);
+        EXPECT_EQ(byJobs[0].size(), rows - refused + 3);
         EXPECT_TRUE(byJobs[0] == byJobs[1]) << "stopped after " << stopAfter;
     }
+}
+
+// --force removes what the folder's list says an earlier table wrote, and
+// a file of the same kind of name that it did not write refuses the folder
+// instead of going with them.
+TEST_F(Program, ForceRemovesExactlyWhatAnEarlierTableWrote)
+{
+    EXPECT_EQ(RunTable("steps\n1\n2\n"), ExitOk);
+    std::ofstream(Path("2023.txt")) << "a teacher's notes";
+    console = RecordingConsole{};
+    EXPECT_EQ(RunTable("steps\n7\n", {"--force"}), ExitBadInput);
+    EXPECT_NE(console.err.find("„2023.txt“"), std::string::npos) << console.err;
+    EXPECT_EQ(ReadFile(Path("2023.txt")), "a teacher's notes");
+    EXPECT_TRUE(fs::exists(Path("3.txt")));
+    fs::remove(Path("2023.txt"));
+    EXPECT_EQ(RunTable("steps\n7\n", {"--force"}), ExitOk);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"2.csv", "2.txt", "summary.csv", "summary.xlsx"}));
+}
+
+// A stop while earlier results are removed is told and ends the program as
+// any stop does; the summaries went first, so none lists a missing file,
+// and the next --force removes the rest.
+TEST_F(Program, AStopDuringTheCleanUpLeavesNoSummaryOfMissingFiles)
+{
+    std::string table = "steps\n";
+    for (int i = 0; i < 300; ++i) table += "1\n";
+    EXPECT_EQ(RunTable(table), ExitOk);
+    console = RecordingConsole{};
+    console.stopWith = SIGTERM;
+    console.rowsBeforeStop = 3;
+    EXPECT_EQ(RunTable("steps\n7\n", {"--force"}), ExitInterrupted + SIGTERM);
+    EXPECT_EQ(console.err, "nelin-batch: zastavené signálom SIGTERM pri mazaní predošlých výsledkov; ich súhrny sú "
+                           "už zmazané\n");
+    EXPECT_FALSE(fs::exists(Path("summary.csv")));
+    EXPECT_FALSE(fs::exists(Path("summary.xlsx")));
+    const std::size_t left = Files().size();
+    EXPECT_GT(left, 0u);
+    EXPECT_LT(left, 600u);
+    console = RecordingConsole{};
+    EXPECT_EQ(RunTable("steps\n7\n", {"--force"}), ExitOk);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"2.csv", "2.txt", "summary.csv", "summary.xlsx"}));
 }
 
 // A FIFO (or a shell's process substitution) is read like standard input.

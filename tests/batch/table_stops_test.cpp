@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <random>
 #include <cstring>
 #include <set>
 #include <sys/mount.h>
@@ -152,6 +153,34 @@ TEST_F(StoppedTable, BySigkillListsNoIncompleteRowAndTheNextRunCleans)
         EXPECT_EQ(after.listed.size(), static_cast<std::size_t>(Rows));
         EXPECT_TRUE(after.others.empty());
         EXPECT_TRUE(after.temporaries.empty());
+    }
+}
+
+// SIGTERM or SIGKILL at a random moment of --force's clean-up of 6,002
+// earlier files: whatever the moment, no summary lists a file that is gone,
+// and the next --force ends with this run's results alone.
+TEST_F(StoppedTable, DuringTheCleanUpNoSummaryListsAMissingFile)
+{
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        QDir(Out()).removeRecursively();
+        ASSERT_EQ(RunBatchProgram(Arguments(), folder.path()).status, 0);
+        const int wait = static_cast<int>(random() % 300);
+        SCOPED_TRACE(std::to_string(signal) + " after " + std::to_string(wait) + " ms");
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(QStringLiteral(NELIN_BATCH), Arguments({"--force"}));
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(static_cast<unsigned long>(wait));
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        Look(); // every row a summary lists has its files
+        const Finished again = RunBatchProgram(Arguments({"--force"}), folder.path());
+        EXPECT_EQ(again.status, 0) << again.err.constData();
+        const Folder after = Look();
+        EXPECT_EQ(after.listed.size(), static_cast<std::size_t>(Rows));
+        EXPECT_TRUE(after.others.empty());
     }
 }
 

@@ -28,7 +28,8 @@ int RunOnce(const BatchOptions& options, Console& console, const PicturesMaker& 
     if (options.log) write(*options.log, SavedLogBytes(result));
     if (options.csv) write(*options.csv, CsvBytes(result));
     if (options.charts) pictures.Save(*options.charts);
-    if (!options.log && !options.csv && !options.charts) console.Out(LogText(result.log.lines));
+    if (options.measure) console.Out(MeasurementText(Measured(result)));
+    else if (!options.log && !options.csv && !options.charts) console.Out(LogText(result.log.lines));
     if (result.outcome == BatchOutcome::Fault) Complain(console, result.message);
     return StatusOf(result.outcome);
 }

@@ -18,7 +18,7 @@ struct OptionSpec {
     const char* value;
     const char* help;
 };
-constexpr std::array<OptionSpec, 14> OtherOptions{{
+constexpr std::array<OptionSpec, 15> OtherOptions{{
     {"diode", "", "Obvod s diódou („s diódou“)."},
     {"stepping", "K", "Výstup po K stlačeniach „Krokuj“ namiesto „Vykresli“."},
     {"log", "súbor", "Výstup ako ho uloží „Ulož“ (kódová stránka 1250, CR LF); - je štandardný výstup."},
@@ -30,6 +30,7 @@ constexpr std::array<OptionSpec, 14> OtherOptions{{
     {"out", "priečinok", "Priečinok pre súbory behov tabuľky."},
     {"outputs", "zoznam", "Súbory každého behu tabuľky: log, csv, charts (predvolené log,csv)."},
     {"force", "", "Výsledky predošlej tabuľky v priečinku --out najprv zmaže."},
+    {"measure", "", "Zmeria beh (perióda, frekvencia, amplitúdy Uc a Ic, rast za periódu): vypíše ich, pri tabuľke ich pridá do súhrnu."},
     {"jobs", "N", "Koľko riadkov tabuľky počítať naraz (predvolené: toľko, koľko má počítač jadier)."},
     {"help", "", "Zobrazí túto pomoc."},
     {"version", "", "Zobrazí verziu programu."},
@@ -239,6 +240,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     if (size && !pictures) throw UsageError(std::string("--size patrí k ") + picturesOption);
     if (o.charts == "-") throw UsageError("--charts potrebuje začiatok mien súborov, obrázky nejdú na štandardný výstup");
     if (o.log == "-" && o.csv == "-") throw UsageError("--log a --csv nemôžu písať oba na štandardný výstup");
+    o.measure = other("measure")->count() > 0;
+    if (o.measure && (o.log == "-" || o.csv == "-")) {
+        throw UsageError(std::string("--measure a ") + (o.log == "-" ? "--log" : "--csv") +
+                         " nemôžu písať oba na štandardný výstup");
+    }
     return parsed;
 }
 

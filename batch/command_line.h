@@ -26,6 +26,7 @@ struct BatchOptions {
     bool force = false;               // an earlier table's results in it are removed first
     bool tableLog = true, tableCsv = true, tableCharts = false;
     unsigned jobs = 0; // rows computed at once; 0: one a core
+    bool measure = false; // the run's period, amplitudes and growth: printed, or in the summary
 };
 
 struct ParsedCommandLine {

@@ -21,6 +21,13 @@ std::string CsvBytes(const BatchResult& result)
     return SamplesCsv(result.samples, result.lastSample);
 }
 
+Measurement Measured(const BatchResult& result)
+{
+    const std::size_t count = result.lastSample >= 0 ? static_cast<std::size_t>(result.lastSample) + 1 : 0;
+    return MeasureRun(result.samples.TimeSamples.data(), result.samples.UcSamples.data(),
+                      result.samples.IcSamples.data(), count);
+}
+
 std::string Named(const BatchResult& result, std::string_view prefix)
 {
     for (const ParameterField& field : ParameterFields) {

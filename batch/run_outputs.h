@@ -3,6 +3,7 @@
 // has files, the log's and the CSV's bytes, its message naming the field,
 // and the charts its pictures are drawn from.
 
+#include "app/measurement.h"
 #include "batch/batch_run.h"
 #include "batch/command_line.h"
 #include "batch/console.h"
@@ -20,6 +21,10 @@ bool Produced(const BatchResult& result);
 // The bytes "Ulož" writes for the run's log, and its samples as CSV.
 std::string SavedLogBytes(const BatchResult& result);
 std::string CsvBytes(const BatchResult& result);
+
+// The run measured over the samples it shows (before a fault, those the
+// run produced).
+Measurement Measured(const BatchResult& result);
 
 // The run's message after the option or column of the field it failed on
 // ("voľba --uo: ...", "stĺpec uo: ...").

@@ -6,7 +6,8 @@
 namespace nelin {
 
 std::string SummaryLine(std::size_t line, const BatchRun& run, std::string_view outcome, std::string_view message,
-                        const BatchResult& result, const std::vector<std::string>& notes)
+                        const BatchResult& result, const std::vector<std::string>& notes, bool measured,
+                        const Measurement* measurement)
 {
     std::string text = std::to_string(line);
     if (outcome == SkippedOutcome) {
@@ -25,21 +26,41 @@ std::string SummaryLine(std::size_t line, const BatchRun& run, std::string_view 
     } else {
         text += ',';
     }
+    if (measured) {
+        const auto number = [&text](const std::optional<double>& value) {
+            text += ',';
+            if (value) AppendShortest(text, *value);
+        };
+        if (measurement) {
+            number(measurement->period);
+            number(measurement->frequency);
+            number(measurement->ucAmplitude);
+            number(measurement->icAmplitude);
+            number(measurement->growth);
+            text += ',';
+            if (measurement->growth) text += TrendWord(*measurement->growth);
+        } else {
+            text += ",,,,,,";
+        }
+    }
     for (const std::string& note : notes) text += ',' + CsvField(note);
     return text + "\r\n";
 }
 
-Summary::Summary(const std::string& name, const std::vector<std::string>& noteColumns) : file_(name)
+Summary::Summary(const std::string& name, const std::vector<std::string>& noteColumns, bool measured)
+    : file_(name), measured_(measured)
 {
     std::string header(SummaryHeader.substr(0, SummaryHeader.size() - 2));
+    if (measured) header += "," + std::string(MeasurementColumns);
     for (const std::string& column : noteColumns) header += ',' + CsvField(column);
     file_.Append(header + "\r\n");
 }
 
 void Summary::Append(std::size_t line, const BatchRun& run, std::string_view outcome, std::string_view message,
-                     const BatchResult& result, const std::vector<std::string>& notes)
+                     const BatchResult& result, const std::vector<std::string>& notes,
+                     const Measurement* measurement)
 {
-    file_.Append(SummaryLine(line, run, outcome, message, result, notes));
+    file_.Append(SummaryLine(line, run, outcome, message, result, notes, measured_, measurement));
 }
 
 } // namespace nelin

@@ -2,6 +2,7 @@
 // The summary of a table: a line for each row whose files are complete,
 // appended as the row ends, so that it is true whatever stops the table.
 
+#include "app/measurement.h"
 #include "batch/batch_run.h"
 #include "platform/atomic_file.h"
 
@@ -15,11 +16,16 @@ namespace nelin {
 inline constexpr std::string_view SummaryHeader =
     "line,steps,step,uo,r,l,c,uc,diode,outcome,message,Uc_V,Ic_A\r\n";
 
+// The columns a measured table adds after Ic_A.
+inline constexpr std::string_view MeasurementColumns = "period_s,frequency_Hz,Uc_amplitude_V,Ic_amplitude_A,growth,trend";
+
 // The summary's line of a row: its line in the table, its parameters as
-// read, how it ended, the message and Uc and Ic of its last sample, then
-// the row's notes, ended by CR LF.
+// read, how it ended, the message and Uc and Ic of its last sample, its
+// measurement when the table is measured (`measured`; empty cells for a
+// row with none), then the row's notes, ended by CR LF.
 std::string SummaryLine(std::size_t line, const BatchRun& run, std::string_view outcome, std::string_view message,
-                        const BatchResult& result, const std::vector<std::string>& notes = {});
+                        const BatchResult& result, const std::vector<std::string>& notes = {},
+                        bool measured = false, const Measurement* measurement = nullptr);
 
 // The outcome of a row that holds notes and no parameter: it is not run.
 inline constexpr std::string_view SkippedOutcome = "skipped";
@@ -28,12 +34,14 @@ inline constexpr std::string_view SkippedOutcome = "skipped";
 // after it. Throws FileError.
 class Summary {
 public:
-    explicit Summary(const std::string& name, const std::vector<std::string>& noteColumns = {});
+    explicit Summary(const std::string& name, const std::vector<std::string>& noteColumns = {}, bool measured = false);
     void Append(std::size_t line, const BatchRun& run, std::string_view outcome, std::string_view message,
-                const BatchResult& result, const std::vector<std::string>& notes = {});
+                const BatchResult& result, const std::vector<std::string>& notes = {},
+                const Measurement* measurement = nullptr);
 
 private:
     AppendedFile file_;
+    bool measured_;
 };
 
 } // namespace nelin

@@ -19,10 +19,11 @@ namespace nelin {
 namespace {
 
 // The summary's columns that hold numbers: the line, the seven parameters
-// and the diode, then Uc and Ic after the outcome and the message.
-bool NumberColumn(std::size_t column)
+// and the diode, then Uc and Ic after the outcome and the message, and a
+// measured table's quantities but its trend word.
+bool NumberColumn(std::size_t column, bool measured)
 {
-    return column <= 8 || column == 11 || column == 12;
+    return column <= 8 || column == 11 || column == 12 || (measured && column >= 13 && column <= 17);
 }
 
 // The cell's text as a number when the whole of it is one.
@@ -87,13 +88,15 @@ void WriteSummaryWorkbook(const std::string& csvName, const std::string& xlsxNam
     lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "súhrn");
     CsvRecord record;
     lxw_row_t row = 0;
+    bool measured = false;
     while (reader.Next(record) && row < LXW_ROW_MAX) {
+        if (row == 0) measured = record.cells.size() > 13 && record.cells[13] == "period_s";
         for (std::size_t column = 0; column < record.cells.size() && column < LXW_COL_MAX; ++column) {
             const std::string& cell = record.cells[column];
             const auto at = static_cast<lxw_col_t>(column);
             double value = 0;
             if (cell.empty()) continue;
-            if (row > 0 && NumberColumn(column) && ReadNumber(cell, value)) {
+            if (row > 0 && NumberColumn(column, measured) && ReadNumber(cell, value)) {
                 worksheet_write_number(sheet, row, at, value, nullptr);
             } else {
                 worksheet_write_string(sheet, row, at, cell.c_str(), nullptr);

@@ -60,9 +60,10 @@ struct ComputedRow {
     std::string outcome, message;
     ExitStatus status = ExitOk;
     std::string log, csv;
+    std::optional<Measurement> measurement;
 };
 
-ComputedRow Compute(TableRow row, const RowOutputs& outputs, const RunCharts& charts)
+ComputedRow Compute(TableRow row, const RowOutputs& outputs, const RunCharts& charts, bool measure)
 {
     ComputedRow done;
     if (row.skipped) {
@@ -87,6 +88,7 @@ ComputedRow Compute(TableRow row, const RowOutputs& outputs, const RunCharts& ch
         }
     }
     if (Produced(done.result)) {
+        if (measure) done.measurement = Measured(done.result);
         if (outputs.log) done.log = SavedLogBytes(done.result);
         if (outputs.csv) done.csv = CsvBytes(done.result);
     }
@@ -99,8 +101,8 @@ ComputedRow Compute(TableRow row, const RowOutputs& outputs, const RunCharts& ch
 // drawn as the run goes) each row is computed when it is taken.
 class ComputedRows {
 public:
-    ComputedRows(RunTableReader& reader, const RowOutputs& outputs, Pictures& pictures, unsigned jobs)
-        : reader_(reader), outputs_(outputs), pictures_(pictures), jobs_(outputs.charts ? 1 : jobs)
+    ComputedRows(RunTableReader& reader, const RowOutputs& outputs, Pictures& pictures, unsigned jobs, bool measure)
+        : reader_(reader), outputs_(outputs), pictures_(pictures), jobs_(outputs.charts ? 1 : jobs), measure_(measure)
     {
         if (jobs_ > 1) pool_ = std::make_unique<WorkerPool>(jobs_);
     }
@@ -111,7 +113,7 @@ public:
         if (!pool_) {
             TableRow row;
             if (!reader_.Next(row)) return false;
-            done = Compute(std::move(row), outputs_, pictures_.Charts());
+            done = Compute(std::move(row), outputs_, pictures_.Charts(), measure_);
             return true;
         }
         while (taken_ == ready_.size()) {
@@ -144,10 +146,11 @@ private:
             if (chunk.empty()) break;
             const RowOutputs outputs = outputs_;
             const RunCharts charts = pictures_.Charts();
-            ahead_.push_back(pool_->Submit<std::vector<ComputedRow>>([chunk = std::move(chunk), outputs, charts] {
+            const bool measure = measure_;
+            ahead_.push_back(pool_->Submit<std::vector<ComputedRow>>([chunk = std::move(chunk), outputs, charts, measure] {
                 std::vector<ComputedRow> done;
                 done.reserve(chunk.size());
-                for (const TableRow& each : chunk) done.push_back(Compute(each, outputs, charts));
+                for (const TableRow& each : chunk) done.push_back(Compute(each, outputs, charts, measure));
                 return done;
             }));
         }
@@ -157,6 +160,7 @@ private:
     const RowOutputs& outputs_;
     Pictures& pictures_;
     unsigned jobs_;
+    bool measure_;
     bool ended_ = false;
     std::deque<std::future<std::vector<ComputedRow>>> ahead_;
     std::vector<ComputedRow> ready_;
@@ -208,7 +212,7 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
     }
     OutFolder& folder = *cleared;
     const std::string summaryName = options.out + "/" + std::string(SummaryName);
-    Summary summary(summaryName, notes);
+    Summary summary(summaryName, notes, options.measure);
     Pictures pictures(options.tableCharts, makePictures, options);
     RunTableReader reader(*source, options.run);
     const RowOutputs outputs{options.tableLog, options.tableCsv, options.tableCharts, options.extension};
@@ -232,7 +236,7 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
     };
     ExitStatus status = ExitOk;
     const unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-    ComputedRows computed(reader, outputs, pictures, jobs);
+    ComputedRows computed(reader, outputs, pictures, jobs, options.measure);
     ComputedRow done;
     try {
         while (computed.Next(done)) {
@@ -263,7 +267,8 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
             }
             // The row's line goes in only once its files are complete; if it
             // cannot, the files go again.
-            summary.Append(row.line, row.run, done.outcome, ShownOnTerminal(done.message), done.result, row.notes);
+            summary.Append(row.line, row.run, done.outcome, ShownOnTerminal(done.message), done.result, row.notes,
+                           done.measurement ? &*done.measurement : nullptr);
             files.Keep();
             if (done.status != ExitOk) {
                 progress.Clear();

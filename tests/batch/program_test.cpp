@@ -512,6 +512,43 @@ TEST_F(Program, AStopDuringTheCleanUpLeavesNoSummaryOfMissingFiles)
     EXPECT_EQ(Files(), (std::vector<std::string>{"2.csv", "2.txt", "summary.csv", "summary.xlsx"}));
 }
 
+// --measure prints the run's measurement, alone or beside its files; in a
+// table the summary gains the measurement's columns, the same numbers.
+TEST_F(Program, MeasureTellsTheRunsPeriodAmplitudesAndGrowth)
+{
+    const std::vector<std::string> run{"--diode", "--uc", "0.001", "--uo", "0.11", "--steps", "1000"};
+    std::vector<std::string> measured = run;
+    measured.push_back("--measure");
+    EXPECT_EQ(Run(measured), ExitOk);
+    EXPECT_EQ(console.out.rfind("Perióda: 0.0062837", 0), 0u) << console.out;
+    EXPECT_NE(console.out.find("Rast za periódu: 1.0839"), std::string::npos) << console.out;
+    EXPECT_NE(console.out.find("(rastie)"), std::string::npos);
+    const std::string alone = console.out;
+
+    console = RecordingConsole{};
+    EXPECT_EQ(Run({"--measure", "--log", "-"}), ExitBadInput);
+    EXPECT_EQ(console.err, "nelin-batch: --measure a --log nemôžu písať oba na štandardný výstup\n"
+                           "Pomoc: nelin-batch --help\n");
+
+    console = RecordingConsole{};
+    EXPECT_EQ(RunTable("steps,uo,uc,diode\n1000,0.11,0.001,1\n10,0.11,0.001,1\n1000,x,0.001,1\n", {"--measure"}),
+              ExitBadInput);
+    const auto summary = Summary();
+    ASSERT_EQ(summary.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(summary[0].begin() + 13, summary[0].end()),
+              (std::vector<std::string>{"period_s", "frequency_Hz", "Uc_amplitude_V", "Ic_amplitude_A", "growth",
+                                        "trend"}));
+    EXPECT_EQ(summary[1][17].substr(0, 6), "1.0839");
+    EXPECT_EQ(summary[1][18], "rastie");
+    // The printed period has the log's 15 digits, the summary every one.
+    EXPECT_NEAR(std::stod(summary[1][13]), std::stod(alone.substr(alone.find(' ') + 1)), 1e-17);
+    // Ten steps: no full period; a row that did not run: nothing measured.
+    EXPECT_EQ(std::vector<std::string>(summary[2].begin() + 13, summary[2].end()),
+              std::vector<std::string>(6, ""));
+    EXPECT_EQ(std::vector<std::string>(summary[3].begin() + 13, summary[3].end()),
+              std::vector<std::string>(6, ""));
+}
+
 // A FIFO (or a shell's process substitution) is read like standard input.
 TEST_F(Program, AFifoIsReadLikeStandardInput)
 {

@@ -50,8 +50,9 @@ int RunProgram(const std::vector<std::string>& arguments, Console& console, cons
         case ParsedCommandLine::Action::Run:
             break;
         }
-        return parsed.options.table ? RunTable(parsed.options, console, makePictures)
-                                    : RunOnce(parsed.options, console, makePictures);
+        if (parsed.options.table) return RunTable(parsed.options, console, makePictures);
+        if (!parsed.options.sweeps.empty()) return RunSweep(parsed.options, console, makePictures);
+        return RunOnce(parsed.options, console, makePictures);
     } catch (const UsageError& error) {
         Complain(console, error.what());
         console.Err("Pomoc: nelin-batch --help\n");

@@ -18,7 +18,7 @@ struct OptionSpec {
     const char* value;
     const char* help;
 };
-constexpr std::array<OptionSpec, 15> OtherOptions{{
+constexpr std::array<OptionSpec, 16> OtherOptions{{
     {"diode", "", "Obvod s diódou („s diódou“)."},
     {"stepping", "K", "Výstup po K stlačeniach „Krokuj“ namiesto „Vykresli“."},
     {"log", "súbor", "Výstup ako ho uloží „Ulož“ (kódová stránka 1250, CR LF); - je štandardný výstup."},
@@ -27,8 +27,9 @@ constexpr std::array<OptionSpec, 15> OtherOptions{{
     {"format", "formát", "Formát obrázkov: png (predvolený), bmp, svg, pdf."},
     {"size", "ŠxV", "Veľkosť obrázkov v pixeloch, napríklad 800x700 (predvolené 400x350 ako v okne)."},
     {"table", "súbor", "Tabuľka behov (CSV so stĺpcami steps,step,uo,r,l,c,uc,diode); - je štandardný vstup."},
-    {"out", "priečinok", "Priečinok pre súbory behov tabuľky."},
-    {"outputs", "zoznam", "Súbory každého behu tabuľky: log, csv, charts (predvolené log,csv)."},
+    {"sweep", "MENO=OD:DO:KROK", "Behy pre hodnoty poľa od OD do DO po KROK (alebo MENO=H1,H2,...) ako riadky tabuľky; dvakrát: mriežka."},
+    {"out", "priečinok", "Priečinok pre súbory behov tabuľky alebo sweepu."},
+    {"outputs", "zoznam", "Súbory každého behu tabuľky: log, csv, charts alebo none (predvolené log,csv)."},
     {"force", "", "Výsledky predošlej tabuľky v priečinku --out najprv zmaže."},
     {"measure", "", "Zmeria beh (perióda, frekvencia, amplitúdy Uc a Ic, rast za periódu): vypíše ich, pri tabuľke ich pridá do súhrnu."},
     {"jobs", "N", "Koľko riadkov tabuľky počítať naraz (predvolené: toľko, koľko má počítač jadier)."},
@@ -130,6 +131,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         }
         return static_cast<CLI::Option*>(nullptr);
     };
+    other("sweep")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
     // "--name=value" is "--name value", with "--name=" giving the empty
     // text; a switch takes no value, and an option that takes one but
@@ -199,33 +201,48 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         o.extension = std::string(known->extension);
     }
     o.table = Value(other("table"));
+    if (other("sweep")->count() > 0) o.sweeps = other("sweep")->results();
+    if (o.table && !o.sweeps.empty()) throw UsageError("--table a --sweep sa vylučujú");
+    if (o.sweeps.size() > 2) throw UsageError("--sweep najviac dvakrát (mriežka dvoch polí)");
+    for (const std::string& sweep : o.sweeps) {
+        const std::string name = LowerCase(sweep.substr(0, sweep.find('=')));
+        for (std::size_t i = 0; i < ParameterFields.size(); ++i) {
+            if (ParameterFields[i].option == name && fieldOptions[i]->count() > 0) {
+                throw UsageError("voľba --" + name + " a --sweep " + name + "=...: hodnoty poľa dáva --sweep");
+            }
+        }
+    }
+    const std::string rows = o.table ? "--table" : "--sweep";
     const std::optional<std::string> out = Value(other("out"));
     const std::optional<std::string> outputs = Value(other("outputs"));
-    if (o.table) {
-        if (o.log || o.csv || o.charts) throw UsageError("pri --table sa súbory behov volia voľbou --outputs");
-        if (!out) throw UsageError("--table potrebuje --out");
+    if (o.Rows()) {
+        if (o.log || o.csv || o.charts) throw UsageError("pri " + rows + " sa súbory behov volia voľbou --outputs");
+        if (!out) throw UsageError(rows + " potrebuje --out");
         o.out = *out;
         if (outputs) {
             o.tableLog = o.tableCsv = false;
-            std::size_t start = 0;
-            for (;;) {
-                const std::size_t comma = outputs->find(',', start);
-                const std::string name = outputs->substr(start, comma == std::string::npos ? comma : comma - start);
-                if (name == "log") o.tableLog = true;
-                else if (name == "csv") o.tableCsv = true;
-                else if (name == "charts") o.tableCharts = true;
-                else throw UsageError("neznámy výstup „" + QuotedText(name) + "“");
-                if (comma == std::string::npos) break;
-                start = comma + 1;
+            if (*outputs != "none") {
+                std::size_t start = 0;
+                for (;;) {
+                    const std::size_t comma = outputs->find(',', start);
+                    const std::string name = outputs->substr(start, comma == std::string::npos ? comma : comma - start);
+                    if (name == "log") o.tableLog = true;
+                    else if (name == "csv") o.tableCsv = true;
+                    else if (name == "charts") o.tableCharts = true;
+                    else if (name == "none") throw UsageError("výstup none stojí vo --outputs sám");
+                    else throw UsageError("neznámy výstup „" + QuotedText(name) + "“");
+                    if (comma == std::string::npos) break;
+                    start = comma + 1;
+                }
             }
         }
     } else if (out || outputs) {
-        throw UsageError("--out a --outputs patria k --table");
+        throw UsageError("--out a --outputs patria k --table alebo --sweep");
     }
     o.force = other("force")->count() > 0;
-    if (o.force && !o.table) throw UsageError("--force patrí k --table");
+    if (o.force && !o.Rows()) throw UsageError("--force patrí k --table alebo --sweep");
     if (const std::optional<std::string> jobs = Value(other("jobs"))) {
-        if (!o.table) throw UsageError("--jobs patrí k --table");
+        if (!o.Rows()) throw UsageError("--jobs patrí k --table alebo --sweep");
         const bool digits = !jobs->empty() && jobs->size() <= 4 &&
                             jobs->find_first_not_of("0123456789") == std::string::npos;
         o.jobs = digits ? static_cast<unsigned>(std::stoul(*jobs)) : 0;
@@ -234,8 +251,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         }
     }
     // Options that would do nothing are refused: the user meant something.
-    const bool pictures = o.table ? o.tableCharts : o.charts.has_value();
-    const char* picturesOption = o.table ? "--outputs charts" : "--charts";
+    const bool pictures = o.Rows() ? o.tableCharts : o.charts.has_value();
+    const char* picturesOption = o.Rows() ? "--outputs charts" : "--charts";
     if (format && !pictures) throw UsageError(std::string("--format patrí k ") + picturesOption);
     if (size && !pictures) throw UsageError(std::string("--size patrí k ") + picturesOption);
     if (o.charts == "-") throw UsageError("--charts potrebuje začiatok mien súborov, obrázky nejdú na štandardný výstup");

@@ -22,11 +22,15 @@ struct BatchOptions {
     std::string extension = "png";
     int width = 400, height = 350;    // of the pictures, in pixels
     std::optional<std::string> table; // a CSV of runs; "-": standard input
+    std::vector<std::string> sweeps;  // NAME=FROM:TO:STEP or NAME=V1,V2,...: once or twice
     std::string out;                  // the folder of a table's files
     bool force = false;               // an earlier table's results in it are removed first
     bool tableLog = true, tableCsv = true, tableCharts = false;
     unsigned jobs = 0; // rows computed at once; 0: one a core
     bool measure = false; // the run's period, amplitudes and growth: printed, or in the summary
+
+    // Whether runs go into a folder, a row each: a table's or a sweep's.
+    bool Rows() const { return table || !sweeps.empty(); }
 };
 
 struct ParsedCommandLine {

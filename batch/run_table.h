@@ -24,6 +24,14 @@ struct TableRow {
     std::vector<std::string> notes;
 };
 
+// Where the rows of runs come from: a table, or a sweep.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    // The next row; false after the last.
+    virtual bool Next(TableRow& row) = 0;
+};
+
 // The header names the parameters' columns as ReadColumn reads them, in
 // any order. A missing column or an empty cell takes the value of the base
 // run; a row of empty cells is skipped like a blank line, and a row with
@@ -34,7 +42,7 @@ struct TableRow {
 // separate thousands ("1,000"). A unit's prefix moves the cell's decimal
 // point. `diode` is 1/0, true/false, áno/nie, ano/nie, pravda/nepravda or
 // yes/no, in any case.
-class RunTableReader {
+class RunTableReader : public RowSource {
 public:
     // Reads the header. Throws UsageError for a header that names a column
     // twice or none that is known, or holds a column that looks like a
@@ -42,7 +50,7 @@ public:
     RunTableReader(ByteSource& source, const BatchRun& base);
 
     // The next row; false after the last. Throws CsvError and FileError.
-    bool Next(TableRow& row);
+    bool Next(TableRow& row) override;
 
     // The header's note columns, as written; they are not read but carried
     // into the summary.

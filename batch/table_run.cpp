@@ -8,6 +8,7 @@
 #include "batch/run_table.h"
 #include "batch/summary.h"
 #include "batch/summary_workbook.h"
+#include "batch/sweep.h"
 #include "batch/table_text.h"
 #include "batch/worker_pool.h"
 #include "platform/atomic_file.h"
@@ -101,7 +102,7 @@ ComputedRow Compute(TableRow row, const RowOutputs& outputs, const RunCharts& ch
 // drawn as the run goes) each row is computed when it is taken.
 class ComputedRows {
 public:
-    ComputedRows(RunTableReader& reader, const RowOutputs& outputs, Pictures& pictures, unsigned jobs, bool measure)
+    ComputedRows(RowSource& reader, const RowOutputs& outputs, Pictures& pictures, unsigned jobs, bool measure)
         : reader_(reader), outputs_(outputs), pictures_(pictures), jobs_(outputs.charts ? 1 : jobs), measure_(measure)
     {
         if (jobs_ > 1) pool_ = std::make_unique<WorkerPool>(jobs_);
@@ -156,7 +157,7 @@ private:
         }
     }
 
-    RunTableReader& reader_;
+    RowSource& reader_;
     const RowOutputs& outputs_;
     Pictures& pictures_;
     unsigned jobs_;
@@ -200,11 +201,27 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
         return ExitBadInput;
     }
 
+    RunTableReader reader(*source, options.run);
+    return RunRows(options, console, makePictures, {reader, rows, lines, notes, *options.table});
+}
+
+int RunSweep(const BatchOptions& options, Console& console, const PicturesMaker& makePictures)
+{
+    std::vector<SweepAxis> axes;
+    for (const std::string& sweep : options.sweeps) axes.push_back(ReadSweep(sweep));
+    SweepRows rows(options.run, std::move(axes));
+    return RunRows(options, console, makePictures, {rows, rows.Count(), rows.Count(), {}, {}});
+}
+
+int RunRows(const BatchOptions& options, Console& console, const PicturesMaker& makePictures, const Rows& table)
+{
+    const std::size_t rows = table.count, lines = table.lastLine;
+    const std::vector<std::string>& notes = table.notes;
     // A stop while earlier results are cleared is told like any other.
     console.CatchStopSignals();
     std::optional<OutFolder> cleared;
     try {
-        cleared.emplace(options.out, options.force, *options.table, [&console] { return console.StopSignal(); });
+        cleared.emplace(options.out, options.force, table.tableName, [&console] { return console.StopSignal(); });
     } catch (const CleanUpStopped& stop) {
         Complain(console, std::string("zastavené signálom ") + (stop.signal == SIGINT ? "SIGINT" : "SIGTERM") +
                               " pri mazaní predošlých výsledkov; ich súhrny sú už zmazané");
@@ -214,7 +231,7 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
     const std::string summaryName = options.out + "/" + std::string(SummaryName);
     Summary summary(summaryName, notes, options.measure);
     Pictures pictures(options.tableCharts, makePictures, options);
-    RunTableReader reader(*source, options.run);
+    RowSource& reader = table.source;
     const RowOutputs outputs{options.tableLog, options.tableCsv, options.tableCharts, options.extension};
     Progress progress(console, rows);
     // The workbook beside the summary, whatever ends the table; a workbook

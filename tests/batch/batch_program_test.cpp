@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BatchErrors, testing::Values(
     ErrorRow{"TableWithoutFolder", {"--table", "-"}, 2, "--table potrebuje --out"},
     ErrorRow{"TableWithFileOutputs", {"--table", "-", "--out", "x", "--csv", "a.csv"}, 2,
              "pri --table sa súbory behov volia voľbou --outputs"},
-    ErrorRow{"FolderWithoutTable", {"--out", "x"}, 2, "--out a --outputs patria k --table"},
+    ErrorRow{"FolderWithoutTable", {"--out", "x"}, 2, "--out a --outputs patria k --table alebo --sweep"},
     ErrorRow{"MissingTable", {"--table", "/nonexistent/runs.csv", "--out", "x"}, 2,
              "súbor „/nonexistent/runs.csv“ sa nedá otvoriť: taký súbor ani priečinok nie je\n"},
     ErrorRow{"CannotCreate", {"--log", "/nonexistent/log.txt"}, 3,

@@ -549,6 +549,65 @@ TEST_F(Program, MeasureTellsTheRunsPeriodAmplitudesAndGrowth)
               std::vector<std::string>(6, ""));
 }
 
+// A sweep gives the files and the summary of the same rows written as a
+// table, byte for byte but for the rows' numbers; --outputs none writes the
+// summaries alone.
+TEST_F(Program, ASweepIsTheTableOfItsRows)
+{
+    const fs::path tableFolder = folder;
+    EXPECT_EQ(RunTable("uo;r\n0,1;100\n0,1;200\n0,2;100\n0,2;200\n0,3;100\n0,3;200\n",
+                       {"--steps", "20", "--diode", "--measure"}),
+              ExitOk);
+    const auto table = Summary();
+    const std::map<int, std::string> tableLogs{{2, ReadFile(Path("2.txt"))}, {7, ReadFile(Path("7.txt"))}};
+    folder = tableFolder.string() + "-sweep";
+    console = RecordingConsole{};
+    EXPECT_EQ(Run({"--sweep", "uo=0.1:0.3:0.1", "--sweep", "r=100,200", "--steps", "20", "--diode", "--measure",
+                   "--out", folder.string()}),
+              ExitOk);
+    const auto sweep = Summary();
+    ASSERT_EQ(sweep.size(), table.size());
+    for (std::size_t r = 1; r < sweep.size(); ++r) {
+        EXPECT_EQ(sweep[r][0], std::to_string(r));
+        EXPECT_EQ(std::vector<std::string>(sweep[r].begin() + 1, sweep[r].end()),
+                  std::vector<std::string>(table[r].begin() + 1, table[r].end()))
+            << r;
+    }
+    EXPECT_EQ(ReadFile(Path("1.txt")), tableLogs.at(2));
+    EXPECT_EQ(ReadFile(Path("6.txt")), tableLogs.at(7));
+    fs::remove_all(folder);
+
+    console = RecordingConsole{};
+    EXPECT_EQ(Run({"--sweep", "uo=0.1,0.2", "--outputs", "none", "--out", folder.string()}), ExitOk);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"summary.csv", "summary.xlsx"}));
+    EXPECT_EQ(Summary().size(), 3u);
+    fs::remove_all(folder);
+    folder = tableFolder;
+}
+
+TEST_F(Program, ASweepsOptionsThatCannotBeObeyedAreRefused)
+{
+    struct Row {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    for (const Row& row : {
+             Row{{"--sweep", "uo=0:1:0.5"}, "--sweep potrebuje --out"},
+             Row{{"--sweep", "uo=0:1:0.5", "--table", "t.csv", "--out", "x"}, "--table a --sweep sa vylučujú"},
+             Row{{"--sweep", "uo=0:1:0.5", "--uo", "0.2", "--out", "x"},
+                 "voľba --uo a --sweep uo=...: hodnoty poľa dáva --sweep"},
+             Row{{"--sweep", "uo=1", "--sweep", "r=1", "--sweep", "l=1", "--out", "x"},
+                 "--sweep najviac dvakrát (mriežka dvoch polí)"},
+             Row{{"--sweep", "uo=1", "--outputs", "none,log", "--out", "x"}, "výstup none stojí vo --outputs sám"},
+             Row{{"--sweep", "uo=1", "--log", "a.txt", "--out", "x"}, "pri --sweep sa súbory behov volia voľbou --outputs"},
+             Row{{"--sweep", "uo=0:1:0", "--out", "x"}, "voľba --sweep: „uo=0:1:0“ má krok 0"},
+         }) {
+        console = RecordingConsole{};
+        EXPECT_EQ(Run(row.arguments), ExitBadInput) << row.message;
+        EXPECT_EQ(console.err, "nelin-batch: " + std::string(row.message) + "\nPomoc: nelin-batch --help\n");
+    }
+}
+
 // A FIFO (or a shell's process substitution) is read like standard input.
 TEST_F(Program, AFifoIsReadLikeStandardInput)
 {

@@ -129,7 +129,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t ChunkRows = 16;
+    static constexpr std::size_t ChunkRows = 4;
 
     // Keeps two chunks a thread under way.
     void Refill()

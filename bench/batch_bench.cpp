@@ -6,6 +6,8 @@
 //     on one (--jobs 1), beside `tar -x` of the same files, the disk's own
 //     limit;
 //   - a table of 1,000,000 runs with a CSV each, on every core and on one;
+//   - a sweep of 1,000 runs of 1000 steps with the diode, measured, no
+//     per-run files, and a sweep of 100,000 one-step runs with a summary;
 // each with the peak resident memory of its process.
 //
 //   batch_bench [RUNS]   (default 101 single runs, 3 tables)
@@ -93,6 +95,14 @@ int main(int argc, char* argv[])
            {"--diode", "--steps", "1000", "--log", "run.txt", "--csv", "run.csv"}, folder, runs);
     Report("one run, 1000 steps, diode, four PNG pictures",
            {"--diode", "--steps", "1000", "--charts", "run-"}, folder, std::max(runs / 4, 1));
+
+    Report("sweep of 1,000 runs, 1000 steps, diode, --measure, summary only",
+           {"--sweep", "uo=0:0.999:0.001", "--steps", "1000", "--diode", "--measure", "--outputs", "none", "--out",
+            "sweep"},
+           folder, std::max(runs / 10, 1), folder / "sweep");
+    Report("sweep of 100,000 one-step runs, summary only",
+           {"--sweep", "uo=0:9.9999:0.0001", "--steps", "1", "--outputs", "none", "--out", "sweep"}, folder, 1,
+           folder / "sweep");
 
     // 10,000 rows: the step count, R and the diode vary, a few rows fault.
     {

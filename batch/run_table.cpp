@@ -9,18 +9,9 @@
 namespace nelin {
 namespace {
 
-constexpr std::string_view Blanks = " \t";
-
-std::string_view Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(Blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
-}
-
 bool AllEmpty(const std::vector<std::string>& cells)
 {
-    return std::all_of(cells.begin(), cells.end(), [](const std::string& cell) { return Trimmed(cell).empty(); });
+    return std::all_of(cells.begin(), cells.end(), [](const std::string& cell) { return TrimmedCell(cell).empty(); });
 }
 
 } // namespace
@@ -64,7 +55,7 @@ namespace {
 // "1,000", "12,500,000": a comma that may separate thousands.
 bool MaySeparateThousands(std::string_view text)
 {
-    text = Trimmed(text);
+    text = TrimmedCell(text);
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
     const std::size_t comma = text.find(',');
     // A number of thousands begins with a digit other than 0.
@@ -100,7 +91,7 @@ bool RunTableReader::Next(TableRow& row)
                 row.notes.push_back(cells[c]);
                 continue;
             }
-            if (Trimmed(cells[c]).empty()) continue;
+            if (TrimmedCell(cells[c]).empty()) continue;
             parameters = true;
             if (!row.error.empty()) continue;
             if (column.kind == ColumnMeaning::Kind::Field) {
@@ -117,7 +108,7 @@ bool RunTableReader::Next(TableRow& row)
                 row.run.fields.*column.field = ShiftDecimalPoint(text, column.exponent);
                 continue;
             }
-            const std::optional<bool> ticked = DiodeWordTicked(Trimmed(cells[c]));
+            const std::optional<bool> ticked = DiodeWordTicked(TrimmedCell(cells[c]));
             if (!ticked) {
                 row.error = "stĺpec diode: „" + QuotedText(cells[c]) + "“ nie je áno ani nie (" +
                             std::string(DiodeWordsHint) + ")";

@@ -12,15 +12,6 @@
 namespace nelin {
 namespace {
 
-constexpr std::string_view Blanks = " \t";
-
-std::string_view Trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(Blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
-}
-
 // Slovak letters as the ASCII letters they carry: names are compared
 // without diacritics, as a teacher may type them either way.
 char32_t WithoutDiacritics(char32_t c)
@@ -74,13 +65,13 @@ struct NameAndUnit {
 
 NameAndUnit SplitUnit(std::string_view cell)
 {
-    std::string_view text = Trimmed(cell);
-    if (!text.empty() && text.back() == ':') text = Trimmed(text.substr(0, text.size() - 1));
+    std::string_view text = TrimmedCell(cell);
+    if (!text.empty() && text.back() == ':') text = TrimmedCell(text.substr(0, text.size() - 1));
     for (const auto& [open, close] : {std::pair{'[', ']'}, std::pair{'(', ')'}}) {
         if (text.empty() || text.back() != close) continue;
         const std::size_t at = text.rfind(open);
         if (at == std::string_view::npos) continue;
-        return {Trimmed(text.substr(0, at)), Trimmed(text.substr(at + 1, text.size() - at - 2)), true};
+        return {TrimmedCell(text.substr(0, at)), TrimmedCell(text.substr(at + 1, text.size() - at - 2)), true};
     }
     return {text, {}, false};
 }
@@ -216,6 +207,14 @@ ColumnMeaning Refused(std::string why)
 
 } // namespace
 
+std::string_view TrimmedCell(std::string_view text)
+{
+    constexpr std::string_view Blanks = " \t";
+    const std::size_t first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
+}
+
 ColumnMeaning ReadColumn(std::string_view headerCell)
 {
     const NameAndUnit parts = SplitUnit(headerCell);
@@ -251,7 +250,7 @@ ColumnMeaning ReadColumn(std::string_view headerCell)
 
 std::string ShiftDecimalPoint(std::string_view text, int exponent)
 {
-    const std::string_view number = Trimmed(text);
+    const std::string_view number = TrimmedCell(text);
     if (exponent == 0 || number.empty()) return std::string(text);
     std::size_t i = 0;
     std::string sign;

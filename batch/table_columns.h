@@ -29,6 +29,9 @@ struct ColumnMeaning {
 
 ColumnMeaning ReadColumn(std::string_view headerCell);
 
+// A cell without the blanks (spaces and tabs) around it.
+std::string_view TrimmedCell(std::string_view text);
+
 // The cell's number text with its decimal point moved by `exponent`
 // places: "1" by 3 is "1000", "2.5" by -6 is "0.0000025", "1e-3" by 3 is
 // "1e0". A text that is no plain decimal number stays as it is (the run

@@ -2,6 +2,7 @@
 // build (the page's WebAssembly too) gives the same bytes: checked against
 // the C library's converter for every character and for broken UTF-8.
 #include "output/log_file.h"
+#include "platform/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -40,21 +41,7 @@ std::string ByIconv(std::string_view utf8)
 std::string Utf8(char32_t c)
 {
     std::string text;
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    AppendUtf8(text, c);
     return text;
 }
 

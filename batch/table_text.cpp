@@ -104,7 +104,7 @@ void Convert(ByteSource& source, Encoding encoding, TemporaryFile& out)
             started = true;
             for (; i + 1 < bytes.size(); i += 2) {
                 const auto b0 = static_cast<unsigned char>(bytes[i]), b1 = static_cast<unsigned char>(bytes[i + 1]);
-                const char32_t unit = encoding == Encoding::Utf16Little ? b0 | (b1 << 8) : (b0 << 8) | b1;
+                const auto unit = static_cast<char32_t>(encoding == Encoding::Utf16Little ? b0 | (b1 << 8) : (b0 << 8) | b1);
                 char32_t c = unit;
                 if (unit >= 0xD800 && unit < 0xDC00) {
                     if (high != 0) badUtf16();

@@ -251,7 +251,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         }
     }
     // Options that would do nothing are refused: the user meant something.
-    const bool pictures = o.Rows() ? o.tableCharts : o.charts.has_value();
+    // A sweep always has its pictures.
+    const bool pictures = !o.sweeps.empty() || (o.Rows() ? o.tableCharts : o.charts.has_value());
     const char* picturesOption = o.Rows() ? "--outputs charts" : "--charts";
     if (format && !pictures) throw UsageError(std::string("--format patrí k ") + picturesOption);
     if (size && !pictures) throw UsageError(std::string("--size patrí k ") + picturesOption);

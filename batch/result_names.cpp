@@ -1,5 +1,7 @@
 #include "batch/result_names.h"
 
+#include "output/sweep_charts.h"
+
 #include "batch/summary_workbook.h"
 
 #include <algorithm>
@@ -27,6 +29,11 @@ std::vector<std::string> RowFileSuffixes(const RowOutputs& outputs)
 bool IsResultName(std::string_view name)
 {
     if (name == SummaryName || name == SummaryWorkbookName || name == WrittenListName) return true;
+    const bool sweepPicture = std::any_of(PictureFormats.begin(), PictureFormats.end(), [name](const PictureFormatName& format) {
+        const std::vector<std::string> one = SweepPictureNames(1, format.extension), two = SweepPictureNames(2, format.extension);
+        return std::find(one.begin(), one.end(), name) != one.end() || std::find(two.begin(), two.end(), name) != two.end();
+    });
+    if (sweepPicture) return true;
     const std::size_t digits = name.find_first_not_of("0123456789");
     if (digits == 0 || digits == std::string_view::npos) return false;
     const std::string_view suffix = name.substr(digits);

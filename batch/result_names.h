@@ -1,8 +1,9 @@
 #pragma once
 // The names nelin-batch gives the files of a table's rows, made in one
 // place for the writer, the roll-back of a row and the folder's check:
-// summary.csv and summary.xlsx, and for a row its line number, zero-padded to the width of
-// the table's last line, with ".txt", ".csv" or "grafK.EXT".
+// summary.csv and summary.xlsx, a sweep's pictures, and for a row its line
+// number, zero-padded to the width of the table's last line, with ".txt",
+// ".csv" or "grafK.EXT".
 
 #include "output/picture_format.h"
 
@@ -32,8 +33,8 @@ std::string RowStem(std::size_t line, std::size_t lastLine);
 // written: the log, the CSV, the four pictures.
 std::vector<std::string> RowFileSuffixes(const RowOutputs& outputs);
 
-// True for a name that RowFileSuffixes, after some row's stem, or the
-// summary's could give.
+// True for a name that RowFileSuffixes, after some row's stem, the
+// summary's or a sweep's pictures' could give.
 bool IsResultName(std::string_view name);
 
 // True for a file a write left behind when it was stopped: a result's name

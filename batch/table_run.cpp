@@ -12,12 +12,14 @@
 #include "batch/table_text.h"
 #include "batch/worker_pool.h"
 #include "platform/atomic_file.h"
+#include "platform/number_text.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
 #include <csignal>
 #include <deque>
 #include <future>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -202,15 +204,29 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
     }
 
     RunTableReader reader(*source, options.run);
-    return RunRows(options, console, makePictures, {reader, rows, lines, notes, *options.table});
+    return RunRows(options, console, makePictures, {reader, rows, lines, notes, *options.table, {}});
 }
 
 int RunSweep(const BatchOptions& options, Console& console, const PicturesMaker& makePictures)
 {
     std::vector<SweepAxis> axes;
     for (const std::string& sweep : options.sweeps) axes.push_back(ReadSweep(sweep));
+    std::vector<SweptValues> swept;
+    for (const SweepAxis& axis : axes) {
+        SweptValues values{axis.option, axis.values, {}};
+        for (const std::string& text : axis.values) {
+            try {
+                values.values.push_back(TextToDecimal(text));
+            } catch (const std::exception&) {
+                // A value that is no number makes a row that fails; it has
+                // no place on the pictures' axes.
+                values.values.push_back(std::numeric_limits<double>::quiet_NaN());
+            }
+        }
+        swept.push_back(std::move(values));
+    }
     SweepRows rows(options.run, std::move(axes));
-    return RunRows(options, console, makePictures, {rows, rows.Count(), rows.Count(), {}, {}});
+    return RunRows(options, console, makePictures, {rows, rows.Count(), rows.Count(), {}, {}, std::move(swept)});
 }
 
 int RunRows(const BatchOptions& options, Console& console, const PicturesMaker& makePictures, const Rows& table)
@@ -253,7 +269,11 @@ int RunRows(const BatchOptions& options, Console& console, const PicturesMaker& 
     };
     ExitStatus status = ExitOk;
     const unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-    ComputedRows computed(reader, outputs, pictures, jobs, options.measure);
+    // A sweep's rows are measured for its pictures, whether or not the
+    // summary shows the measurements.
+    const bool sweep = !table.swept.empty();
+    ComputedRows computed(reader, outputs, pictures, jobs, options.measure || sweep);
+    SweepResults measured{table.swept, {}, {}};
     ComputedRow done;
     try {
         while (computed.Next(done)) {
@@ -293,7 +313,18 @@ int RunRows(const BatchOptions& options, Console& console, const PicturesMaker& 
                 Complain(console, "riadok " + std::to_string(row.line) + (column ? ", " : ": ") + done.message);
             }
             status = WorseStatus(status, done.status);
+            if (sweep) {
+                measured.amplitude.push_back(done.measurement ? done.measurement->ucAmplitude : std::nullopt);
+                measured.growth.push_back(done.measurement ? done.measurement->growth : std::nullopt);
+            }
             progress.Step();
+        }
+        if (sweep) {
+            progress.Clear();
+            const std::vector<std::string> names = SweepPictureNames(measured.axes.size(), options.extension);
+            folder.Record(names);
+            makePictures(options.width, options.height)
+                ->SaveSweep(measured, options.out + "/", options.format, options.extension, Durability::Deferred);
         }
         status = static_cast<ExitStatus>(workbook(status));
         FlushFileSystem(options.out);

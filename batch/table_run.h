@@ -6,6 +6,7 @@
 #include "batch/command_line.h"
 #include "batch/console.h"
 #include "batch/run_table.h"
+#include "output/sweep_charts.h"
 
 namespace nelin {
 
@@ -16,13 +17,15 @@ int RunTable(const BatchOptions& options, Console& console, const PicturesMaker&
 int RunSweep(const BatchOptions& options, Console& console, const PicturesMaker& makePictures);
 
 // Rows to run into the out folder: where they come from, how many, the
-// number of the last (for the names' width), the note columns and the
-// table's file (never removed from the folder; empty for none).
+// number of the last (for the names' width), the note columns, the table's
+// file (never removed from the folder; empty for none) and, for a sweep,
+// the swept values, whose pictures the folder gets at the end.
 struct Rows {
     RowSource& source;
     std::size_t count, lastLine;
     std::vector<std::string> notes;
     std::string tableName;
+    std::vector<SweptValues> swept;
 };
 int RunRows(const BatchOptions& options, Console& console, const PicturesMaker& makePictures, const Rows& rows);
 

@@ -107,9 +107,15 @@ std::vector<double> AxisTicksAt(const AxisRange& range, double step)
 }
 
 ChartView::ChartView(int number, int width, int height)
-    : spec_(RunChartSpecs.at(static_cast<std::size_t>(number - 1))),
+    : ChartView(RunChartSpecs.at(static_cast<std::size_t>(number - 1)).title,
+                RunChartSpecs.at(static_cast<std::size_t>(number - 1)).verticalPattern, width, height)
+{
+}
+
+ChartView::ChartView(std::string title, std::string_view verticalPattern, int width, int height)
+    : title_(std::move(title)),
       xPattern_(ParseNumberPattern(HorizontalPattern)),
-      yPattern_(ParseNumberPattern(spec_.verticalPattern)),
+      yPattern_(ParseNumberPattern(verticalPattern)),
       width_(width),
       height_(height)
 {

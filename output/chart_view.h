@@ -108,6 +108,8 @@ struct DragBand {
 class ChartView : public PointChart {
 public:
     ChartView(int number, int width, int height); // number: 1 ... 4
+    // A chart of other points, with the run's charts' horizontal pattern.
+    ChartView(std::string title, std::string_view verticalPattern, int width, int height);
     // The chart's whole size, which the automatic ranges are padded for.
     void Resize(int width, int height);
 
@@ -115,7 +117,7 @@ public:
     void AddPoint(double x, double y) override;
 
     const std::vector<std::pair<double, double>>& Points();
-    const ChartSpec& Spec() const { return spec_; }
+    const std::string& Title() const { return title_; } // UTF-8
     bool Automatic() const { return automatic_; }
     AxisRange XRange();
     AxisRange YRange();
@@ -175,7 +177,7 @@ private:
         bool moved = false;
     };
 
-    ChartSpec spec_;
+    std::string title_;
     NumberPattern xPattern_, yPattern_;
     int width_, height_;
     int plotLeft_ = 0, plotTop_ = 0, plotWidth_ = 1, plotHeight_ = 1;

@@ -49,6 +49,22 @@ private:
     std::string thousandsSeparator_;
 };
 
+} // namespace
+
+QCPTextElement* AddChartTitle(QCustomPlot& plot, const QString& title)
+{
+    QFont titleFont(QStringLiteral("Arial"));
+    titleFont.setPixelSize(16);
+    titleFont.setBold(true);
+    plot.plotLayout()->insertRow(0);
+    auto* element = new QCPTextElement(&plot, title, titleFont);
+    element->setTextColor(Qt::black);
+    plot.plotLayout()->addElement(0, 0, element);
+    return element;
+}
+
+namespace {
+
 void SetupAxis(QCPAxis* axis, const ChartView& view, bool vertical)
 {
     axis->setTicker(QSharedPointer<QCPAxisTicker>(new ChartTicker(view, vertical)));
@@ -88,20 +104,19 @@ ChartWidget::ChartWidget(QWidget* parent) : QCustomPlot(parent)
 
 void ChartWidget::Setup(int number)
 {
-    view_ = ChartView(number, width(), height());
-    const QString title = QString::fromUtf8(view_.Spec().title);
+    Setup(ChartView(number, width(), height()));
+}
+
+void ChartWidget::Setup(ChartView view)
+{
+    view_ = std::move(view);
+    const QString title = QString::fromStdString(view_.Title());
     setFocusPolicy(Qt::StrongFocus);
     setBackground(Qt::white);
     legend->setVisible(false);
 
-    QFont titleFont(QStringLiteral("Arial"));
-    titleFont.setPixelSize(16);
-    titleFont.setBold(true);
-    plotLayout()->insertRow(0);
-    title_ = new QCPTextElement(this, title, titleFont);
+    title_ = AddChartTitle(*this, title);
     setAccessibleName(title);
-    title_->setTextColor(Qt::black);
-    plotLayout()->addElement(0, 0, title_);
 
     SetupAxis(xAxis, view_, false);
     SetupAxis(yAxis, view_, true);
@@ -240,11 +255,52 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event)
 // The model decides what a left drag does when it is released.
 void ChartWidget::processRectZoom(QRect, QMouseEvent*) {}
 
-QByteArray ChartWidget::PictureBytes(PictureFormat format)
+namespace {
+
+void DrawVector(QCustomPlot& plot, QCPPainter& painter)
 {
-    PrepareReplot();
-    if (format == PictureFormat::Svg || format == PictureFormat::Pdf) return VectorPictureBytes(format);
-    const QImage picture = toPixmap(width(), height()).toImage().convertToFormat(QImage::Format_RGB32);
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    plot.toPainter(&painter, plot.width(), plot.height());
+}
+
+// A drawing of the plot at its size in pixels, one pixel a point.
+QByteArray VectorPictureBytes(QCustomPlot& plot, PictureFormat format, const QString& title)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    if (format == PictureFormat::Svg) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(plot.size());
+        generator.setViewBox(QRect(QPoint(0, 0), plot.size()));
+        generator.setTitle(title);
+        QCPPainter painter;
+        drawn = painter.begin(&generator);
+        if (drawn) DrawVector(plot, painter);
+    } else {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QSizeF(plot.width(), plot.height()), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("nelin"));
+        QCPPainter painter;
+        drawn = painter.begin(&writer);
+        if (drawn) DrawVector(plot, painter);
+    }
+    if (!drawn) throw FileError("Stream write error");
+    return bytes;
+}
+
+} // namespace
+
+QByteArray PlotPictureBytes(QCustomPlot& plot, PictureFormat format, const QString& title)
+{
+    if (format == PictureFormat::Svg || format == PictureFormat::Pdf) return VectorPictureBytes(plot, format, title);
+    const QImage picture = plot.toPixmap(plot.width(), plot.height()).toImage().convertToFormat(QImage::Format_RGB32);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -253,47 +309,23 @@ QByteArray ChartWidget::PictureBytes(PictureFormat format)
     return bytes;
 }
 
-void ChartWidget::DrawVector(QCPPainter& painter)
+QByteArray ChartWidget::PictureBytes(PictureFormat format)
 {
-    painter.setMode(QCPPainter::pmVectorized);
-    painter.setMode(QCPPainter::pmNoCaching);
-    toPainter(&painter, width(), height());
-}
-
-// A drawing of the chart at its size in pixels, one pixel a point. The
-// markers become vector squares of the same size and colour, so that the
-// drawing stays sharp at any scale; the window keeps its faster pictures.
-QByteArray ChartWidget::VectorPictureBytes(PictureFormat format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
+    PrepareReplot();
+    if (format != PictureFormat::Svg && format != PictureFormat::Pdf) return PlotPictureBytes(*this, format, Title());
+    // The markers become vector squares of the same size and colour, so
+    // that the drawing stays sharp at any scale; the window keeps its
+    // faster pictures.
     const QCPScatterStyle screenMarker = series_->scatterStyle();
     series_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, QPen(Qt::black, 0), QBrush(Qt::black), MarkerSize));
-    bool drawn = false;
-    if (format == PictureFormat::Svg) {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setSize(size());
-        generator.setViewBox(QRect(QPoint(0, 0), size()));
-        generator.setTitle(Title());
-        QCPPainter painter;
-        drawn = painter.begin(&generator);
-        if (drawn) DrawVector(painter);
-    } else {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72);
-        writer.setPageSize(QPageSize(QSizeF(width(), height()), QPageSize::Point));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(Title());
-        writer.setCreator(QStringLiteral("nelin"));
-        QCPPainter painter;
-        drawn = painter.begin(&writer);
-        if (drawn) DrawVector(painter);
+    try {
+        QByteArray bytes = PlotPictureBytes(*this, format, Title());
+        series_->setScatterStyle(screenMarker);
+        return bytes;
+    } catch (...) {
+        series_->setScatterStyle(screenMarker);
+        throw;
     }
-    series_->setScatterStyle(screenMarker);
-    if (!drawn) throw FileError("Stream write error");
-    return bytes;
 }
 
 } // namespace nelin

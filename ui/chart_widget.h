@@ -20,6 +20,13 @@
 
 namespace nelin {
 
+// A plot drawn afresh at its size, as a file's bytes in the given format;
+// vector formats carry the title. Throws FileError.
+QByteArray PlotPictureBytes(QCustomPlot& plot, PictureFormat format, const QString& title);
+
+// The bold title above the plot that every chart has.
+QCPTextElement* AddChartTitle(QCustomPlot& plot, const QString& title);
+
 class ChartWidget : public QCustomPlot, public PointChart {
     Q_OBJECT
 
@@ -28,6 +35,8 @@ public:
 
     // The one setup of every chart: chart `number` (1 ... 4) of a run.
     void Setup(int number);
+    // The same setup for a chart of other points and title.
+    void Setup(ChartView view);
 
     void ClearPoints() override;
     void AddPoint(double x, double y) override;
@@ -57,8 +66,6 @@ protected:
 private:
     void PrepareReplot();
     void ApplyRanges();
-    QByteArray VectorPictureBytes(PictureFormat format);
-    void DrawVector(QCPPainter& painter);
 
     ChartView view_{1, SavedChartWidth, SavedChartHeight};
     QCPGraph* series_ = nullptr;

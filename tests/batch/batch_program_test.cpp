@@ -427,6 +427,57 @@ TEST(BatchProgram, TheBitmapsAreTheWindowsSavedBitmaps)
     }
 }
 
+// The markers of a chart: black 5 x 5 squares, counted by their upper left
+// corners.
+int Markers(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const auto black = [&image](int x, int y) {
+        if (x < 0 || y < 0 || x + MarkerSize > image.width() || y + MarkerSize > image.height()) return false;
+        for (int dy = 0; dy < MarkerSize; ++dy) {
+            for (int dx = 0; dx < MarkerSize; ++dx) {
+                if (image.pixel(x + dx, y + dy) != qRgb(0, 0, 0)) return false;
+            }
+        }
+        return true;
+    };
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += black(x, y) && !black(x - 1, y) && !black(x, y - 1);
+    }
+    return count;
+}
+
+// One parameter: a marker for each run on both charts, at the size asked;
+// two: a map with its colour scale, and --force removes the pictures of
+// the sweep before.
+TEST(BatchProgram, ASweepDrawsItsPictures)
+{
+    QTemporaryDir folder;
+    Finished batch = RunBatchProgram({"--sweep", "uo=0:0.25:0.05", "--uc", "0.001", "--diode", "--steps", "1000",
+                                      "--outputs", "none", "--out", "runs", "--format", "bmp", "--size", "500x400"},
+                                     folder.path());
+    ASSERT_EQ(batch.status, 0) << batch.err.constData();
+    QDir runs(folder.filePath(QStringLiteral("runs")));
+    for (const char* name : {"sweep_amplitude.bmp", "sweep_growth.bmp"}) {
+        const QImage chart(runs.filePath(QString::fromLatin1(name)));
+        EXPECT_EQ(chart.size(), QSize(500, 400)) << name;
+        EXPECT_EQ(Markers(chart), 6) << name;
+    }
+    batch = RunBatchProgram({"--sweep", "uo=0:0.25:0.05", "--sweep", "r=500:2000:500", "--uc", "0.001", "--diode",
+                             "--outputs", "none", "--out", "runs", "--force"},
+                            folder.path());
+    ASSERT_EQ(batch.status, 0) << batch.err.constData();
+    EXPECT_EQ(runs.entryList(QDir::Files), (QStringList{"summary.csv", "summary.xlsx", "sweep_map.png"}));
+    const QImage map(runs.filePath(QStringLiteral("sweep_map.png")));
+    EXPECT_EQ(map.size(), QSize(400, 350));
+    QSet<QRgb> colours;
+    for (int y = 0; y < map.height(); ++y) {
+        for (int x = 0; x < map.width(); ++x) colours.insert(map.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 24); // the cells and the scale's gradient
+}
+
 TEST(BatchProgram, ThePngIsTheWindowsBitmap)
 {
     QTemporaryDir folder;

@@ -58,15 +58,24 @@ public:
 // Charts that keep nothing and record the saves asked of them.
 class RecordedPictures : public RunPictures {
 public:
-    explicit RecordedPictures(std::vector<std::string>& saves) : saves_(saves) {}
+    RecordedPictures(std::vector<std::string>& saves, std::vector<SweepResults>& sweeps) : saves_(saves), sweeps_(sweeps)
+    {
+    }
     RunCharts Charts() override { return {&none_, &none_, &none_, &none_}; }
     void Save(const std::string& prefix, PictureFormat, const std::string& extension, Durability) override
     {
         saves_.push_back(prefix + "." + extension);
     }
+    void SaveSweep(const SweepResults& results, const std::string& prefix, PictureFormat, const std::string& extension,
+                   Durability) override
+    {
+        for (const std::string& name : SweepPictureNames(results.axes.size(), extension)) saves_.push_back(prefix + name);
+        sweeps_.push_back(results);
+    }
 
 private:
     std::vector<std::string>& saves_;
+    std::vector<SweepResults>& sweeps_;
     DiscardingChart none_;
 };
 
@@ -82,7 +91,7 @@ protected:
     {
         return RunProgram(arguments, console, [this](int width, int height) {
             sizes.emplace_back(width, height);
-            return std::make_unique<RecordedPictures>(saves);
+            return std::make_unique<RecordedPictures>(saves, sweeps);
         });
     }
     // A table from standard input into the test's folder.
@@ -117,6 +126,7 @@ protected:
 
     RecordingConsole console;
     std::vector<std::string> saves;
+    std::vector<SweepResults> sweeps;
     std::vector<std::pair<int, int>> sizes;
     fs::path folder;
 };
@@ -583,6 +593,47 @@ TEST_F(Program, ASweepIsTheTableOfItsRows)
     EXPECT_EQ(Summary().size(), 3u);
     fs::remove_all(folder);
     folder = tableFolder;
+}
+
+// The pictures show what the summary holds, measured whether or not the
+// summary shows it, and go on the folder's list of what it wrote.
+TEST_F(Program, ASweepsPicturesShowItsMeasurements)
+{
+    EXPECT_EQ(Run({"--sweep", "uo=0.05:0.15:0.05", "--uc", "0.001", "--diode", "--steps", "1000", "--measure",
+                   "--format", "bmp", "--outputs", "none", "--out", folder.string()}),
+              ExitOk);
+    EXPECT_EQ(saves, (std::vector<std::string>{Path("sweep_amplitude.bmp"), Path("sweep_growth.bmp")}));
+    ASSERT_EQ(sweeps.size(), 1u);
+    const SweepResults& results = sweeps[0];
+    ASSERT_EQ(results.axes.size(), 1u);
+    EXPECT_EQ(results.axes[0].texts, (std::vector<std::string>{"0.05", "0.1", "0.15"}));
+    EXPECT_EQ(results.axes[0].values, (std::vector<double>{0.05, 0.1, 0.15}));
+    const auto summary = Summary();
+    const auto column = [&summary](const std::string& name) {
+        return static_cast<std::size_t>(std::find(summary[0].begin(), summary[0].end(), name) - summary[0].begin());
+    };
+    ASSERT_EQ(results.amplitude.size(), 3u);
+    ASSERT_EQ(results.growth.size(), 3u);
+    for (std::size_t r = 0; r < 3; ++r) {
+        ASSERT_TRUE(results.amplitude[r] && results.growth[r]) << r;
+        EXPECT_EQ(*results.amplitude[r], std::stod(summary[r + 1][column("Uc_amplitude_V")])) << r;
+        EXPECT_EQ(*results.growth[r], std::stod(summary[r + 1][column("growth")])) << r;
+    }
+    const std::string written = ReadFile(Path(std::string(WrittenListName)));
+    EXPECT_NE(written.find("sweep_amplitude.bmp\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("sweep_growth.bmp\n"), std::string::npos) << written;
+
+    saves.clear();
+    sweeps.clear();
+    console = RecordingConsole{};
+    EXPECT_EQ(Run({"--sweep", "uo=0.1,0.2", "--sweep", "r=100:300:100", "--format", "png", "--outputs", "none",
+                   "--force", "--out", folder.string()}),
+              ExitOk);
+    EXPECT_EQ(saves, (std::vector<std::string>{Path("sweep_map.png")}));
+    ASSERT_EQ(sweeps.size(), 1u);
+    EXPECT_EQ(sweeps[0].axes.size(), 2u);
+    EXPECT_EQ(sweeps[0].amplitude.size(), 6u);
+    EXPECT_TRUE(sweeps[0].amplitude[5].has_value());
 }
 
 TEST_F(Program, ASweepsOptionsThatCannotBeObeyedAreRefused)

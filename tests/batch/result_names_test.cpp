@@ -29,12 +29,16 @@ TEST(ResultNames, RoundTripOverEveryOutputAndFormat)
               (std::vector<std::string>{".txt", ".csv", "graf1.pdf", "graf2.pdf", "graf3.pdf", "graf4.pdf"}));
     EXPECT_TRUE(IsResultName("summary.csv"));
     EXPECT_TRUE(IsLeftTemporary("summary.csv.XYZ123"));
+    for (const char* name : {"sweep_amplitude.png", "sweep_growth.svg", "sweep_map.pdf"}) {
+        EXPECT_TRUE(IsResultName(name)) << name;
+    }
 }
 
 TEST(ResultNames, OthersAreNotResults)
 {
     for (const char* name : {"summary.txt", "1graf5.png", "1graf1.gif", "graf1.png", "1.TXT", "x1.csv", "1.csv.bak",
-                             "1graf1.png.abc", "1graf1.png.abc12!", ".txt", "1.txt.", "poznamky.txt"}) {
+                             "1graf1.png.abc", "1graf1.png.abc12!", ".txt", "1.txt.", "poznamky.txt",
+                             "sweep_map.gif", "sweep.png"}) {
         EXPECT_FALSE(IsResultName(name)) << name;
         EXPECT_FALSE(IsLeftTemporary(name)) << name;
     }

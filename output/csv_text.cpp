@@ -5,14 +5,91 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace nelin {
+
+namespace {
+
+// x as the shortest text, at `out`, which has room for 32 characters.
+char* WriteShortest(char* out, double x)
+{
+#if defined(__cpp_lib_to_chars)
+    return std::to_chars(out, out + 32, x).ptr;
+#else
+    std::string text;
+    AppendShortestPortably(text, x);
+    return std::copy(text.begin(), text.end(), out);
+#endif
+}
+
+} // namespace
 
 void AppendShortest(std::string& out, double x)
 {
     char buffer[32];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, x);
-    out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    out.append(buffer, static_cast<std::size_t>(WriteShortest(buffer, x) - buffer));
+}
+
+void AppendShortestPortably(std::string& out, double x)
+{
+    if (std::isnan(x)) {
+        out += std::signbit(x) ? "-nan" : "nan";
+        return;
+    }
+    if (std::signbit(x)) out += '-';
+    x = std::abs(x);
+    if (std::isinf(x) || x == 0) {
+        out += x == 0 ? "0" : "inf";
+        return;
+    }
+    // The fewest significant digits that read back as x: the correctly
+    // rounded ones, or else the decimal one step beside them (a decimal
+    // step at this precision can be wider than the interval that reads
+    // back as x, which then need not hold the nearest decimal).
+    char buffer[40];
+    std::string digits;
+    int exponent = 0;
+    for (int precision = 1; precision <= 17 && digits.empty(); ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, x);
+        const char* e = std::strchr(buffer, 'e');
+        std::string mantissa(static_cast<const char*>(buffer), e);
+        mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+        const int scale = std::atoi(e + 1) - (precision - 1); // x ~ mantissa * 10^scale
+        const std::uint64_t rounded = std::stoull(mantissa);
+        for (const std::uint64_t candidate : {rounded, rounded + 1, rounded - 1}) {
+            const std::string text = std::to_string(candidate);
+            if (std::strtod((text + "e" + std::to_string(scale)).c_str(), nullptr) != x) continue;
+            digits = text;
+            exponent = scale + static_cast<int>(text.size()) - 1;
+            break;
+        }
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    const int count = static_cast<int>(digits.size());
+    std::string scientific = digits.substr(0, 1);
+    if (count > 1) scientific += "." + digits.substr(1);
+    char power[16];
+    std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    scientific += power;
+    std::string fixed;
+    if (exponent >= count - 1) {
+        // A whole number is written with all its digits, as printf's %f
+        // writes it.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", x);
+        fixed = whole;
+    } else if (exponent < 0) {
+        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        fixed = digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
+                digits.substr(static_cast<std::size_t>(exponent) + 1);
+    }
+    // The shorter, the plain one at a tie, as to_chars chooses.
+    out += fixed.size() <= scientific.size() ? fixed : scientific;
 }
 
 std::string SamplesCsv(const SampleBuffers& s, std::int32_t last)
@@ -30,7 +107,7 @@ std::string SamplesCsv(const SampleBuffers& s, std::int32_t last)
         out = std::to_chars(out, end, k).ptr;
         for (const SampleArray* column : {&s.TimeSamples, &s.UcSamples, &s.IcSamples, &s.UdSamples, &s.IdSamples}) {
             *out++ = ',';
-            out = std::to_chars(out, end, (*column)[k]).ptr;
+            out = WriteShortest(out, (*column)[k]);
         }
         *out++ = '\r';
         *out++ = '\n';

@@ -17,6 +17,9 @@ inline constexpr std::string_view SampleCsvHeader = "i,t_s,Uc_V,Ic_A,Ud_V,Id_A";
 // The shortest text that reads back to exactly x, "." as the decimal point
 // whatever the locale ("0.1", "-2.5e-07", "1e+300").
 void AppendShortest(std::string& out, double x);
+// The same text made with printf and strtod, for a C++ library without the
+// floating-point to_chars (WebAssembly's).
+void AppendShortestPortably(std::string& out, double x);
 
 // The header and the samples 0 ... last, each row ended by CR LF.
 std::string SamplesCsv(const SampleBuffers& samples, std::int32_t last);

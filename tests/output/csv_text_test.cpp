@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace nelin {
 namespace {
@@ -192,6 +195,52 @@ INSTANTIATE_TEST_SUITE_P(Table, LogFile, testing::Values(
     LogFileRow{"CodePage1250", "čas ž\n", "\xE8" "as \x9E\r\n"},
     LogFileRow{"MissingCharacter", "a€→b\n", "a\x80?b\r\n"}
 ), testing_support::RowName{});
+
+} // namespace
+} // namespace nelin
+
+namespace nelin {
+namespace {
+
+std::string Shortest(double x)
+{
+    std::string text;
+    AppendShortest(text, x);
+    return text;
+}
+
+std::string Portably(double x)
+{
+    std::string text;
+    AppendShortestPortably(text, x);
+    return text;
+}
+
+// The page's way to the shortest text against to_chars: every power of
+// two, the ends of the range, doubles of random bits and random values of
+// a circuit's sizes.
+TEST(ShortestText, ThePortableWayWritesWhatToCharsWrites)
+{
+    std::vector<double> values{0.0, -0.0, 0.1, 1e16, 1e-5, 123456789012345680.0, 5e-324, 1.7976931348623157e308,
+                               -2.5e-7, 100, 1e22, 1e21, 0.001, 2.2250738585072014e-308};
+    for (int power = -1074; power <= 1023; ++power) values.push_back(std::ldexp(1.0, power));
+    std::mt19937_64 bits(12345);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 50'000; ++i) {
+        const std::uint64_t word = bits();
+        double x;
+        std::memcpy(&x, &word, sizeof x);
+        if (std::isfinite(x)) values.push_back(x);
+        values.push_back(unit(bits) * std::pow(10.0, i % 16 - 12));
+    }
+    int differences = 0;
+    for (const double x : values) {
+        if (Portably(x) != Shortest(x) && ++differences <= 10) {
+            ADD_FAILURE() << Shortest(x) << " written " << Portably(x);
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
 
 } // namespace
 } // namespace nelin

@@ -2,7 +2,7 @@
 // The command line of nelin-batch: what it asks for, read with CLI11, and
 // its help text.
 
-#include "batch/batch_run.h"
+#include "app/batch_run.h"
 #include "output/picture_format.h"
 
 #include <optional>

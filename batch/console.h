@@ -4,7 +4,7 @@
 // signals that ask it to stop, the pictures' module; and its exit statuses.
 
 #include "output/run_pictures.h"
-#include "batch/batch_run.h"
+#include "app/batch_run.h"
 #include "platform/byte_source.h"
 
 #include <functional>

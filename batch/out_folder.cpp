@@ -1,6 +1,6 @@
 #include "batch/out_folder.h"
 
-#include "batch/batch_run.h"
+#include "app/batch_run.h"
 #include "batch/result_names.h"
 #include "batch/summary.h"
 #include "batch/summary_workbook.h"

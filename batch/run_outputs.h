@@ -4,7 +4,7 @@
 // and the charts its pictures are drawn from.
 
 #include "app/measurement.h"
-#include "batch/batch_run.h"
+#include "app/batch_run.h"
 #include "batch/command_line.h"
 #include "batch/console.h"
 
@@ -14,21 +14,12 @@
 
 namespace nelin {
 
-// Whether the run has files to write: it got past reading and checking the
-// fields and did not fail then.
-bool Produced(const BatchResult& result);
 
 // The bytes "Ulož" writes for the run's log, and its samples as CSV.
 std::string SavedLogBytes(const BatchResult& result);
 std::string CsvBytes(const BatchResult& result);
 
-// The run measured over the samples it shows (before a fault, those the
-// run produced).
-Measurement Measured(const BatchResult& result);
 
-// The run's message after the option or column of the field it failed on
-// ("voľba --uo: ...", "stĺpec uo: ...").
-std::string Named(const BatchResult& result, std::string_view prefix);
 
 // The charts of the runs: drawn when pictures are asked for, else charts
 // that keep nothing.

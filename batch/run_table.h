@@ -2,7 +2,7 @@
 // Tables of runs as spreadsheets write them: a header naming the columns,
 // then one run a row, read one row at a time.
 
-#include "batch/batch_run.h"
+#include "app/batch_run.h"
 #include "batch/table_columns.h"
 #include "output/csv_text.h"
 #include "platform/byte_source.h"

@@ -2,8 +2,7 @@
 // The summary of a table: a line for each row whose files are complete,
 // appended as the row ends, so that it is true whatever stops the table.
 
-#include "app/measurement.h"
-#include "batch/batch_run.h"
+#include "app/summary_line.h"
 #include "platform/atomic_file.h"
 
 #include <cstddef>
@@ -12,23 +11,6 @@
 #include <vector>
 
 namespace nelin {
-
-inline constexpr std::string_view SummaryHeader =
-    "line,steps,step,uo,r,l,c,uc,diode,outcome,message,Uc_V,Ic_A\r\n";
-
-// The columns a measured table adds after Ic_A.
-inline constexpr std::string_view MeasurementColumns = "period_s,frequency_Hz,Uc_amplitude_V,Ic_amplitude_A,growth,trend";
-
-// The summary's line of a row: its line in the table, its parameters as
-// read, how it ended, the message and Uc and Ic of its last sample, its
-// measurement when the table is measured (`measured`; empty cells for a
-// row with none), then the row's notes, ended by CR LF.
-std::string SummaryLine(std::size_t line, const BatchRun& run, std::string_view outcome, std::string_view message,
-                        const BatchResult& result, const std::vector<std::string>& notes = {},
-                        bool measured = false, const Measurement* measurement = nullptr);
-
-// The outcome of a row that holds notes and no parameter: it is not run.
-inline constexpr std::string_view SkippedOutcome = "skipped";
 
 // The summary file, created with its header and the table's note columns
 // after it. Throws FileError.

@@ -3,6 +3,7 @@
 // or NAME=V1,V2,..., once or twice (a grid, the first name slowest), their
 // rows run as a table's rows are.
 
+#include "app/sweep_values.h"
 #include "batch/run_table.h"
 
 #include <cstddef>
@@ -11,22 +12,6 @@
 #include <vector>
 
 namespace nelin {
-
-// The most runs a sweep makes.
-inline constexpr std::size_t MaxSweepRuns = 100'000;
-
-struct SweepAxis {
-    std::string option; // "uo"
-    std::string ParameterFieldTexts::*field = nullptr;
-    std::vector<std::string> values; // exact decimal texts
-};
-
-// The axis an option's value names. FROM:TO:STEP gives FROM, FROM + STEP,
-// ... up to TO, each an exact decimal text ("0:0.3:0.1" gives 0, 0.1, 0.2,
-// 0.3). Throws UsageError naming --sweep for an unknown name, a value that
-// is no plain decimal number, a zero step or one of the wrong sign, and
-// more than MaxSweepRuns values.
-SweepAxis ReadSweep(std::string_view text);
 
 // The rows of a sweep over one or two axes: the base run with the axes'
 // values, numbered from 1; the first axis changes slowest.

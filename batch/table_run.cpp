@@ -8,6 +8,7 @@
 #include "batch/run_table.h"
 #include "batch/summary.h"
 #include "batch/summary_workbook.h"
+#include "app/field_sweep.h"
 #include "batch/sweep.h"
 #include "batch/table_text.h"
 #include "batch/worker_pool.h"
@@ -76,22 +77,14 @@ ComputedRow Compute(TableRow row, const RowOutputs& outputs, const RunCharts& ch
         done.message = row.error;
         done.status = ExitBadInput;
     } else {
-        try {
-            done.result = RunBatch(row.run, charts);
-            done.outcome = OutcomeName(done.result.outcome);
-            done.message = Named(done.result, "stĺpec ");
-            done.status = StatusOf(done.result.outcome);
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception& error) {
-            done.result = BatchResult{};
-            done.outcome = "error";
-            done.message = error.what();
-            done.status = ExitInternalError;
-        }
+        RowRun run = RunRow(row.run, charts, measure);
+        done.result = std::move(run.result);
+        done.outcome = std::move(run.outcome);
+        done.message = std::move(run.message);
+        done.measurement = std::move(run.measurement);
+        done.status = done.outcome == "error" ? ExitInternalError : StatusOf(done.result.outcome);
     }
     if (Produced(done.result)) {
-        if (measure) done.measurement = Measured(done.result);
         if (outputs.log) done.log = SavedLogBytes(done.result);
         if (outputs.csv) done.csv = CsvBytes(done.result);
     }
@@ -212,19 +205,7 @@ int RunSweep(const BatchOptions& options, Console& console, const PicturesMaker&
     std::vector<SweepAxis> axes;
     for (const std::string& sweep : options.sweeps) axes.push_back(ReadSweep(sweep));
     std::vector<SweptValues> swept;
-    for (const SweepAxis& axis : axes) {
-        SweptValues values{axis.option, axis.values, {}};
-        for (const std::string& text : axis.values) {
-            try {
-                values.values.push_back(TextToDecimal(text));
-            } catch (const std::exception&) {
-                // A value that is no number makes a row that fails; it has
-                // no place on the pictures' axes.
-                values.values.push_back(std::numeric_limits<double>::quiet_NaN());
-            }
-        }
-        swept.push_back(std::move(values));
-    }
+    for (const SweepAxis& axis : axes) swept.push_back(ValuesOf(axis));
     SweepRows rows(options.run, std::move(axes));
     return RunRows(options, console, makePictures, {rows, rows.Count(), rows.Count(), {}, {}, std::move(swept)});
 }

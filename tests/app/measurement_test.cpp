@@ -1,7 +1,7 @@
 // A run measured: the definition on made-up samples, and the circuit's
 // physics on the model's own runs.
 #include "app/measurement.h"
-#include "batch/batch_run.h"
+#include "app/batch_run.h"
 #include "model/circuit.h"
 #include "tests/support/row_name.h"
 

@@ -2,7 +2,7 @@
 // its CSV against the core's buffers, its messages, exit statuses, tables
 // and pictures.
 #include "app/parameter_fields.h"
-#include "batch/batch_run.h"
+#include "app/batch_run.h"
 #include "output/csv_text.h"
 #include "output/log_file.h"
 #include "tests/support/batch_process.h"

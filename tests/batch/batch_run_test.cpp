@@ -1,4 +1,4 @@
-#include "batch/batch_run.h"
+#include "app/batch_run.h"
 
 #include "tests/support/fakes.h"
 #include "tests/support/row_name.h"

@@ -1,5 +1,6 @@
 // nelin-batch in-process: the program run on a console that records and
 // can be asked to stop, with charts that record what they are asked.
+#include "app/field_sweep.h"
 #include "batch/batch_program.h"
 #include "batch/result_names.h"
 #include "platform/folders.h"
@@ -634,6 +635,32 @@ TEST_F(Program, ASweepsPicturesShowItsMeasurements)
     EXPECT_EQ(sweeps[0].axes.size(), 2u);
     EXPECT_EQ(sweeps[0].amplitude.size(), 6u);
     EXPECT_TRUE(sweeps[0].amplitude[5].has_value());
+}
+
+// The page's sweep writes nelin-batch's summary, byte for byte, and refuses
+// more runs than it takes.
+TEST_F(Program, AFieldSweepWritesTheSweepsSummary)
+{
+    EXPECT_EQ(Run({"--sweep", "uo=0:0.25:0.05", "--uc", "0.001", "--diode", "--steps", "300", "--measure",
+                   "--outputs", "none", "--out", folder.string()}),
+              ExitOk);
+    BatchRun base;
+    base.fields.StepCount = "300";
+    base.fields.Uc0 = "0.001";
+    base.diode = true;
+    FieldSweep sweep(base, "uo", "0", "0.25", "0.05", 1000);
+    ASSERT_EQ(sweep.Count(), 6u);
+    std::string summary = sweep.Header();
+    FieldSweep::Run run;
+    std::size_t measured = 0;
+    while (sweep.Next(run)) {
+        summary += run.line;
+        measured += run.amplitude.has_value() && run.growth.has_value();
+    }
+    EXPECT_EQ(summary, ReadFile(Path("summary.csv")));
+    EXPECT_EQ(measured, 6u);
+    EXPECT_THROW(FieldSweep(base, "uo", "0", "1", "0.001", 1000), UsageError);
+    EXPECT_THROW(FieldSweep(base, "uo", "0", "1", "0", 1000), UsageError);
 }
 
 TEST_F(Program, ASweepsOptionsThatCannotBeObeyedAreRefused)

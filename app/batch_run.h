@@ -3,6 +3,7 @@
 // diode box in, the log, the samples and the outcome out, computed by the
 // same runs the window's buttons call.
 
+#include "app/measurement.h"
 #include "app/parameter_fields.h"
 #include "app/press.h"
 #include "app/runs.h"
@@ -11,6 +12,7 @@
 #include "platform/errors.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,29 @@ const char* OutcomeName(BatchOutcome outcome);
 // texts and the box ticked as given: one "Vykresli", or `stepping` presses
 // of "Krokuj". The points go into `charts`; the first fault ends the run.
 BatchResult RunBatch(const BatchRun& run, const RunCharts& charts);
+
+// Whether the run has files to write: it got past reading and checking the
+// fields and did not fail then.
+bool Produced(const BatchResult& result);
+
+// The run measured over the samples it shows (before a fault, those the
+// run produced).
+Measurement Measured(const BatchResult& result);
+
+// The run's message after the option or column of the field it failed on
+// ("voľba --uo: ...", "stĺpec uo: ...").
+std::string Named(const BatchResult& result, std::string_view prefix);
+
+// A row of a table or a sweep run: how it ended, by the outcome's name
+// ("error" for an exception of the run), its message after the column of
+// the field it failed on, and its measurement when asked for and it has
+// samples.
+struct RowRun {
+    BatchResult result;
+    std::string outcome, message;
+    std::optional<Measurement> measurement;
+};
+RowRun RunRow(const BatchRun& run, const RunCharts& charts, bool measure);
 
 // A command line or a table that cannot be obeyed; the message says why.
 class UsageError : public Error {

@@ -1,8 +1,9 @@
-#include "batch/batch_run.h"
+#include "app/batch_run.h"
 
 #include "app/front_end.h"
 #include "model/circuit.h"
 #include "output/csv_text.h"
+#include "output/log_file.h"
 #include "output/messages.h"
 #include "platform/errors.h"
 
@@ -48,6 +49,44 @@ BatchResult RunBatch(const BatchRun& run, const RunCharts& charts)
     result.ran = press.ran;
     result.failedField = press.failedField;
     return result;
+}
+
+bool Produced(const BatchResult& result)
+{
+    return result.ran && (result.outcome == BatchOutcome::Ok || result.outcome == BatchOutcome::Fault);
+}
+
+Measurement Measured(const BatchResult& result)
+{
+    const std::size_t count = result.lastSample >= 0 ? static_cast<std::size_t>(result.lastSample) + 1 : 0;
+    return MeasureRun(result.samples.TimeSamples.data(), result.samples.UcSamples.data(),
+                      result.samples.IcSamples.data(), count);
+}
+
+std::string Named(const BatchResult& result, std::string_view prefix)
+{
+    for (const ParameterField& field : ParameterFields) {
+        if (field.text == result.failedField) return std::string(prefix) + std::string(field.option) + ": " + result.message;
+    }
+    return result.message;
+}
+
+RowRun RunRow(const BatchRun& run, const RunCharts& charts, bool measure)
+{
+    RowRun done;
+    try {
+        done.result = RunBatch(run, charts);
+        done.outcome = OutcomeName(done.result.outcome);
+        done.message = Named(done.result, "stĺpec ");
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        done.result = BatchResult{};
+        done.outcome = "error";
+        done.message = error.what();
+    }
+    if (measure && Produced(done.result)) done.measurement = Measured(done.result);
+    return done;
 }
 
 } // namespace nelin

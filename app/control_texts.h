@@ -35,6 +35,29 @@ inline constexpr std::string_view ChartGesturesHint =
     "Pravým tlačidlom myši alebo dvoma prstami graf posuniete, roztiahnutím dvoch prstov ho zväčšíte. "
     "Dlhé stlačenie a ťah označí časť grafu ako ľavé tlačidlo myši, dvojité ťuknutie vráti celý graf.";
 
+// The page's sweep of one field, below the window's controls.
+struct SweepControlTexts {
+    std::string_view title, field, from, to, step, run, stop, save;
+    // The table's columns after the run's number and the field's value.
+    std::array<std::string_view, 6> columns;
+    // The progress: "{done} z {count} behov", ended or stopped.
+    std::string_view running, finished, stopped;
+};
+inline constexpr SweepControlTexts SweepTexts{
+    "Rozmietanie parametra",
+    "parameter:",
+    "od:",
+    "do:",
+    "krok:",
+    "Rozmietaj",
+    "Zastav",
+    "Ulož súhrn",
+    {"č.", "perióda [s]", "amplitúda Uc [V]", "rast za periódu", "trend", "poznámka"},
+    "beží: {done} z {count} behov",
+    "hotovo: {done} z {count} behov",
+    "zastavené: {done} z {count} behov",
+};
+
 // The caption of the message boxes: the program's name.
 inline constexpr std::string_view MessageCaption = "Nelin";
 

@@ -41,15 +41,17 @@ std::string FieldSweep::Header() const
 bool FieldSweep::Next(Run& run)
 {
     if (next_ >= axis_.values.size()) return false;
+    run.index = next_;
+    next_ += stride_;
     BatchRun row = base_;
-    row.fields.*axis_.field = axis_.values[next_];
-    ++next_;
+    row.fields.*axis_.field = axis_.values[run.index];
     DiscardingChart none;
-    const RowRun done = RunRow(row, {&none, &none, &none, &none}, true);
-    const Measurement* measurement = done.measurement ? &*done.measurement : nullptr;
-    run.line = SummaryLine(next_, row, done.outcome, ShownOnTerminal(done.message), done.result, {}, true, measurement);
-    run.amplitude = measurement ? measurement->ucAmplitude : std::nullopt;
-    run.growth = measurement ? measurement->growth : std::nullopt;
+    RowRun done = RunRow(row, {&none, &none, &none, &none}, true);
+    run.value = axis_.values[run.index];
+    run.message = ShownOnTerminal(done.message);
+    run.line = SummaryLine(run.index + 1, row, done.outcome, run.message, done.result, {}, true,
+                           done.measurement ? &*done.measurement : nullptr);
+    run.measurement = std::move(done.measurement);
     return true;
 }
 

@@ -16,6 +16,9 @@ namespace nelin {
 // The swept values as numbers too; a text that is no number is NaN.
 SweptValues ValuesOf(const SweepAxis& axis);
 
+// The most runs of a sweep in the page.
+inline constexpr std::size_t MaxPageSweepRuns = 1000;
+
 class FieldSweep {
 public:
     // Throws UsageError for a field, values or a step that make no sweep,
@@ -24,13 +27,24 @@ public:
                const std::string& step, std::size_t maxRuns);
 
     std::size_t Count() const { return axis_.values.size(); }
+    bool Done() const { return next_ >= axis_.values.size(); }
+    // Runs only every `stride`-th value from `offset` on, so that several
+    // workers share a sweep.
+    void Share(std::size_t offset, std::size_t stride)
+    {
+        next_ = offset;
+        stride_ = stride > 0 ? stride : 1;
+    }
     const SweptValues& Values() const { return values_; }
     // The summary's header, with the measurements' columns.
     std::string Header() const;
 
     struct Run {
-        std::string line; // the summary's
-        std::optional<double> amplitude, growth;
+        std::size_t index = 0; // of the value, from 0; the summary's line is index + 1
+        std::string line;      // the summary's
+        std::string value;   // the field's text
+        std::string message; // the run's, after the field it failed on
+        std::optional<Measurement> measurement;
     };
     // Runs the next value; false after the last.
     bool Next(Run& run);
@@ -39,7 +53,7 @@ private:
     BatchRun base_;
     SweepAxis axis_;
     SweptValues values_;
-    std::size_t next_ = 0;
+    std::size_t next_ = 0, stride_ = 1;
 };
 
 } // namespace nelin

@@ -14,6 +14,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <exception>
 
 using emscripten::val;
@@ -21,11 +22,11 @@ using emscripten::val;
 namespace nelin {
 namespace {
 
-// The charts are 1 ... 4, the fields 0 ... 6: anything else the view asks
+// The charts are 1 ... 6 (the sweep's 5 and 6), the fields 0 ... 6: anything else the view asks
 // for is nothing, never an error that would cross into JavaScript.
 bool IsChart(int number)
 {
-    return number >= 1 && number <= 4;
+    return number >= 1 && number <= PageCharts;
 }
 
 val Strings(const std::vector<std::string>& texts)
@@ -88,6 +89,22 @@ val Texts(PageCore&)
     val charts = val::array();
     for (const ChartSpec& spec : RunChartSpecs) charts.call<void>("push", std::string(spec.title));
     texts.set("charts", charts);
+    val sweep = val::object();
+    sweep.set("title", std::string(SweepTexts.title));
+    sweep.set("field", std::string(SweepTexts.field));
+    sweep.set("from", std::string(SweepTexts.from));
+    sweep.set("to", std::string(SweepTexts.to));
+    sweep.set("step", std::string(SweepTexts.step));
+    sweep.set("run", std::string(SweepTexts.run));
+    sweep.set("stop", std::string(SweepTexts.stop));
+    sweep.set("save", std::string(SweepTexts.save));
+    sweep.set("columns", Strings({SweepTexts.columns.begin(), SweepTexts.columns.end()}));
+    sweep.set("running", std::string(SweepTexts.running));
+    sweep.set("finished", std::string(SweepTexts.finished));
+    sweep.set("stopped", std::string(SweepTexts.stopped));
+    sweep.set("maxRuns", static_cast<int>(MaxPageSweepRuns));
+    sweep.set("summaryName", std::string("summary.csv"));
+    texts.set("sweep", sweep);
     texts.set("width", SavedChartWidth);
     texts.set("height", SavedChartHeight);
     texts.set("marker", MarkerSize);
@@ -290,6 +307,84 @@ val LogFile(PageCore&, const std::string& text)
     return Bytes(LogFileBytes(text));
 }
 
+std::array<std::string, 7> FieldTexts(const val& texts)
+{
+    std::array<std::string, 7> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = texts[static_cast<unsigned>(i)].as<std::string>();
+    return fields;
+}
+
+// A sweep begun, of which this core runs every `stride`-th run from
+// `offset` on: {error} with the box's text, or {header, count}.
+val StartSweep(PageCore& core, const val& texts, bool diode, const std::string& option, const std::string& from,
+               const std::string& to, const std::string& step, int offset, int stride)
+{
+    val result = val::object();
+    try {
+        const auto [header, count] = core.StartSweep(FieldTexts(texts), diode, option, from, to, step,
+                                                     static_cast<std::size_t>(std::max(offset, 0)),
+                                                     static_cast<std::size_t>(std::max(stride, 1)));
+        result.set("header", header);
+        result.set("count", static_cast<double>(count));
+    } catch (const std::exception& error) {
+        result.set("error", ErrorBoxText(error.what()));
+    }
+    return result;
+}
+
+val Numbers(const std::vector<double>& values)
+{
+    return val(emscripten::typed_memory_view(values.size(), values.data())).call<val>("slice");
+}
+
+// The next runs of the sweep: {indices, lines, rows, amplitudes, growths,
+// done}, or {error}.
+val SweepNext(PageCore& core, int runs)
+{
+    val result = val::object();
+    try {
+        const SweepPart part = core.SweepNext(static_cast<std::size_t>(std::max(runs, 1)));
+        result.set("lines", Strings(part.lines));
+        val rows = val::array();
+        val indices = val::array();
+        for (const SweepRowView& row : part.rows) {
+            rows.call<void>("push", Strings({row.value, row.period, row.amplitude, row.growth, row.trend, row.note}));
+            indices.call<void>("push", static_cast<double>(row.index));
+        }
+        result.set("indices", indices);
+        result.set("rows", rows);
+        result.set("amplitudes", Numbers(part.amplitudes));
+        result.set("growths", Numbers(part.growths));
+        result.set("done", part.done);
+    } catch (const std::exception& error) {
+        result.set("error", ErrorBoxText(error.what()));
+    }
+    return result;
+}
+
+std::vector<double> NumberList(const val& values)
+{
+    return emscripten::convertJSArrayToNumberVector<double>(values);
+}
+
+// Charts 5 and 6 show the sweep so far; the box's text when it cannot be
+// made, else an empty text.
+std::string ShowSweep(PageCore& core, const std::string& option, const std::string& from, const std::string& to,
+                      const std::string& step, const val& amplitudes, const val& growths)
+{
+    try {
+        core.ShowSweep(option, from, to, step, NumberList(amplitudes), NumberList(growths));
+        return {};
+    } catch (const std::exception& error) {
+        return ErrorBoxText(error.what());
+    }
+}
+
+std::string ChartTitle(PageCore& core, int number)
+{
+    return IsChart(number) ? core.Chart(number).Title() : std::string();
+}
+
 } // namespace
 } // namespace nelin
 
@@ -350,5 +445,9 @@ EMSCRIPTEN_BINDINGS(nelin)
         .function("diodeClicked", &DiodeClicked)
         .function("readAddress", &ReadAddress)
         .function("addressFragment", &Fragment)
-        .function("logFile", &LogFile);
+        .function("logFile", &LogFile)
+        .function("startSweep", &StartSweep)
+        .function("sweepNext", &SweepNext)
+        .function("showSweep", &ShowSweep)
+        .function("chartTitle", &ChartTitle);
 }

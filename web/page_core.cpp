@@ -1,7 +1,11 @@
 #include "web/page_core.h"
 
 #include "output/bmp_file.h"
+#include "output/csv_text.h"
 #include "output/output_log.h"
+
+#include <cmath>
+#include <limits>
 
 namespace nelin {
 namespace {
@@ -47,7 +51,9 @@ private:
 
 PageCore::PageCore()
     : charts_{ChartView(1, SavedChartWidth, SavedChartHeight), ChartView(2, SavedChartWidth, SavedChartHeight),
-              ChartView(3, SavedChartWidth, SavedChartHeight), ChartView(4, SavedChartWidth, SavedChartHeight)}
+              ChartView(3, SavedChartWidth, SavedChartHeight), ChartView(4, SavedChartWidth, SavedChartHeight),
+              ChartView("", "0.###", SavedChartWidth, SavedChartHeight),
+              ChartView("", "0.####", SavedChartWidth, SavedChartHeight)}
 {
     state_.Parameters = DefaultParameters();
 }
@@ -117,6 +123,100 @@ std::vector<std::string> PageCore::VerticalLabels(int number, std::string_view t
     std::vector<std::string> labels;
     for (const AxisTick& tick : Chart(number).YTicks(thousandsSeparator)) labels.push_back(tick.label);
     return labels;
+}
+
+namespace {
+
+BatchRun RunOf(const std::array<std::string, 7>& texts, bool diodeTicked)
+{
+    BatchRun run;
+    for (std::size_t i = 0; i < ParameterFields.size(); ++i) run.fields.*ParameterFields[i].text = texts[i];
+    run.diode = diodeTicked;
+    return run;
+}
+
+std::string Shortest(const std::optional<double>& value)
+{
+    std::string text;
+    if (value) AppendShortest(text, *value);
+    return text;
+}
+
+double OrNan(const std::optional<double>& value)
+{
+    return value ? *value : std::numeric_limits<double>::quiet_NaN();
+}
+
+std::vector<std::optional<double>> Known(const std::vector<double>& values)
+{
+    std::vector<std::optional<double>> known;
+    for (const double value : values) known.push_back(std::isnan(value) ? std::nullopt : std::optional<double>(value));
+    return known;
+}
+
+} // namespace
+
+std::pair<std::string, std::size_t> PageCore::StartSweep(const std::array<std::string, 7>& texts, bool diodeTicked,
+                                                         const std::string& option, const std::string& from,
+                                                         const std::string& to, const std::string& step,
+                                                         std::size_t offset, std::size_t stride)
+{
+    sweep_.reset();
+    sweep_.emplace(RunOf(texts, diodeTicked), option, from, to, step, MaxPageSweepRuns);
+    sweep_->Share(offset, stride);
+    return {sweep_->Header(), sweep_->Count()};
+}
+
+SweepPart PageCore::SweepNext(std::size_t runs)
+{
+    SweepPart part;
+    FieldSweep::Run run;
+    for (std::size_t i = 0; i < runs; ++i) {
+        if (!sweep_ || !sweep_->Next(run)) {
+            part.done = true;
+            break;
+        }
+        part.lines.push_back(run.line);
+        const std::optional<Measurement>& m = run.measurement;
+        SweepRowView row;
+        row.index = run.index;
+        row.value = run.value;
+        if (m) {
+            row.period = Shortest(m->period);
+            row.amplitude = Shortest(m->ucAmplitude);
+            row.growth = Shortest(m->growth);
+            if (m->growth) row.trend = TrendWord(*m->growth);
+        }
+        row.note = !run.message.empty() ? run.message : m ? m->reason : std::string();
+        part.rows.push_back(std::move(row));
+        part.amplitudes.push_back(m ? OrNan(m->ucAmplitude) : OrNan(std::nullopt));
+        part.growths.push_back(m ? OrNan(m->growth) : OrNan(std::nullopt));
+    }
+    // Done as soon as the last run is in, so that the view need not ask
+    // once more.
+    part.done = part.done || !sweep_ || sweep_->Done();
+    return part;
+}
+
+void PageCore::ShowSweep(const std::string& option, const std::string& from, const std::string& to,
+                         const std::string& step, const std::vector<double>& amplitudes,
+                         const std::vector<double>& growths)
+{
+    SweepResults results;
+    results.axes.push_back(ValuesOf(ReadSweep(option + "=" + from + ":" + to + ":" + step)));
+    results.amplitude = Known(amplitudes);
+    results.growth = Known(growths);
+    const std::array<SweepChart, 2> charts = SweepCharts(results);
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        ChartView& view = charts_[SweepAmplitudeChart - 1 + i];
+        const bool automatic = view.Automatic();
+        const AxisRange x = view.XRange(), y = view.YRange();
+        ChartView shown(charts[i].title, charts[i].verticalPattern, SavedChartWidth, SavedChartHeight);
+        for (const auto& [at, value] : charts[i].points) shown.AddPoint(at, value);
+        // A zoom the user made stays while the sweep goes on.
+        if (!automatic) shown.SetRanges(x, y);
+        view = std::move(shown);
+    }
 }
 
 } // namespace nelin

@@ -4,6 +4,7 @@
 // (view.js) only draws what this holds and forwards the user's events; the
 // bindings (bindings.cpp) hand it to JavaScript as a typed object.
 
+#include "app/field_sweep.h"
 #include "app/front_end.h"
 #include "app/key_filter.h"
 #include "app/parameter_fields.h"
@@ -53,6 +54,26 @@ struct ChartDrawing {
     std::string description;
 };
 
+// A row of the page's sweep table: the run's number, the field's value,
+// the measured quantities as the summary writes them (empty where not
+// measured), and the run's message or why it was not measured.
+struct SweepRowView {
+    std::size_t index = 0; // of the run, from 0
+    std::string value, period, amplitude, growth, trend, note;
+};
+
+// What a part of a sweep gives, a run each: the summary's line, the
+// table's row, Uc's amplitude and the growth (NaN where not measured).
+struct SweepPart {
+    std::vector<std::string> lines;
+    std::vector<SweepRowView> rows;
+    std::vector<double> amplitudes, growths;
+    bool done = false;
+};
+
+// The charts after the run's four: the sweep's amplitude and growth.
+inline constexpr int SweepAmplitudeChart = 5, SweepGrowthChart = 6, PageCharts = 6;
+
 class PageCore {
 public:
     PageCore();
@@ -73,7 +94,8 @@ public:
     // Whether field `index` (of ParameterFields) takes a key press.
     static bool TakesKey(std::size_t index, const KeyFacts& key, const FieldState& field);
 
-    // Chart `number` (1 ... 4), and what to draw of it in a plotting area.
+    // Chart `number` (1 ... 4, the sweep's 5 and 6), and what to draw of
+    // it in a plotting area.
     ChartView& Chart(int number) { return charts_.at(static_cast<std::size_t>(number - 1)); }
     // The fingers on chart `number`.
     ChartTouch& Touch(int number) { return touches_.at(static_cast<std::size_t>(number - 1)); }
@@ -84,10 +106,28 @@ public:
 
     RunState& State() { return state_; }
 
+    // A sweep of one field (at most MaxPageSweepRuns runs) over the fields'
+    // texts and the box as given; throws UsageError for one that cannot be
+    // made. Returns the summary's header and the number of runs. The page
+    // runs it in workers, each with a core of its own, running every
+    // `stride`-th run from `offset` on.
+    std::pair<std::string, std::size_t> StartSweep(const std::array<std::string, 7>& texts, bool diodeTicked,
+                                                   const std::string& option, const std::string& from,
+                                                   const std::string& to, const std::string& step,
+                                                   std::size_t offset = 0, std::size_t stride = 1);
+    // The next `runs` runs of the sweep begun.
+    SweepPart SweepNext(std::size_t runs);
+    // Charts 5 and 6 show the amplitudes and the growths of the sweep's
+    // runs so far (NaN where not measured). Throws UsageError for a sweep
+    // that cannot be made.
+    void ShowSweep(const std::string& option, const std::string& from, const std::string& to, const std::string& step,
+                   const std::vector<double>& amplitudes, const std::vector<double>& growths);
+
 private:
     RunState state_;
-    std::array<ChartView, 4> charts_;
-    std::array<ChartTouch, 4> touches_;
+    std::array<ChartView, PageCharts> charts_;
+    std::array<ChartTouch, PageCharts> touches_;
+    std::optional<FieldSweep> sweep_;
 };
 
 } // namespace nelin

@@ -230,7 +230,7 @@
   }
   const resized = new ResizeObserver((entries) => {
     for (const entry of entries) {
-      const chart = charts.find((c) => c.canvas === entry.target);
+      const chart = charts.concat(sweepCharts).find((c) => c.canvas === entry.target);
       const { inlineSize: width, blockSize: height } = entry.contentBoxSize[0];
       if (chart.size && chart.size.width === width && chart.size.height === height) continue;
       chart.size = { width, height };
@@ -255,7 +255,7 @@
     context.font = titleFont;
     context.textAlign = "center";
     context.textBaseline = "top";
-    context.fillText(texts.charts[chart.number - 1], size.width / 2, 6);
+    context.fillText(chart.number > 4 ? core.chartTitle(chart.number) : texts.charts[chart.number - 1], size.width / 2, 6);
     // Grid and ticks
     context.font = labelFont;
     context.lineWidth = 1;
@@ -405,17 +405,197 @@
     // The charts' plotting areas back to their size on screen.
     drawAll();
     const result = core.save(pixels, logText(), clock);
-    for (const file of result.files) {
-      const link = document.createElement("a");
-      link.href = URL.createObjectURL(new Blob([file.bytes], { type: "application/octet-stream" }));
-      link.download = file.name;
-      document.body.append(link);
-      link.click();
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    }
+    for (const file of result.files) offer(file.name, file.bytes);
     showOutcome(result);
   }
+  // The browser downloads a file of the page's.
+  function offer(name, bytes) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  // --- the sweep of one field -------------------------------------------------------
+  // Run by a core of its own in a worker, made from the very script of this
+  // page's core, so that the page answers while it runs and a stop ends it
+  // at once. The worker sends the runs back in parts; the page shows them
+  // once a frame: the table, the progress and charts 5 and 6.
+  const sweepTexts = texts.sweep;
+  const sweepCharts = [5, 6].map((n) => ({ number: n, canvas: $("Chart" + n) }));
+  for (const [id, key] of [["sweep-title", "title"], ["sweep-field-label", "field"], ["sweep-from-label", "from"],
+                           ["sweep-to-label", "to"], ["sweep-step-label", "step"], ["sweep-run", "run"],
+                           ["sweep-stop", "stop"], ["sweep-save", "save"]]) {
+    $(id).textContent = sweepTexts[key];
+  }
+  for (const index of texts.fieldOrder) {
+    const option = document.createElement("option");
+    option.value = texts.fields[index].option;
+    option.textContent = texts.fields[index].quantity;
+    $("sweep-field").append(option);
+  }
+  $("sweep-field").value = "uo";
+  for (const chart of sweepCharts) {
+    chart.canvas.title = texts.chartHint;
+    chart.canvas.setAttribute("aria-describedby", `Chart${chart.number}-description`);
+    chart.canvas.setAttribute("aria-description", texts.chartHint);
+    attachPointer(chart);
+  }
+  function sweepWorker() {
+    let core;
+    const ready = NelinCore().then((module) => { core = new module.PageCore(); });
+    onmessage = async ({ data }) => {
+      await ready;
+      const { id } = data;
+      const start = core.startSweep(data.texts, data.diode, data.option, data.from, data.to, data.step, data.offset,
+                                    data.stride);
+      if (start.error) return postMessage({ id, error: start.error });
+      // A part about every 30 ms: often enough for the progress, seldom
+      // enough for the page.
+      const empty = () => ({ indices: [], lines: [], rows: [], amplitudes: [], growths: [] });
+      let part = empty(), sent = performance.now();
+      for (;;) {
+        const run = core.sweepNext(1);
+        if (run.error) return postMessage({ id, error: run.error });
+        for (const key of ["indices", "lines", "rows", "amplitudes", "growths"]) part[key].push(...run[key]);
+        if (run.done || performance.now() - sent >= 30) {
+          postMessage({ id, part, done: run.done });
+          if (run.done) return;
+          part = empty();
+          sent = performance.now();
+        }
+      }
+    };
+  }
+  const workerScript = URL.createObjectURL(new Blob([$("core").textContent, "\n;(", sweepWorker.toString(), ")();\n"],
+                                                    { type: "text/javascript" }));
+  // A worker a core the device has, up to four; each runs every n-th run.
+  // They are kept between sweeps, and ended only by a stop.
+  const workerCount = Math.max(1, Math.min(4, navigator.hardwareConcurrency || 2));
+  let workers = [], sweep = null, sweepId = 0, showing = false;
+  function sweepStatus(text) {
+    $("sweep-status").textContent = text.replace("{done}", sweep.shown).replace("{count}", sweep.count);
+    $("sweep-progress").max = Math.max(sweep.count, 1);
+    $("sweep-progress").value = sweep.shown;
+  }
+  function endSweep(stopped) {
+    if (stopped) {
+      for (const worker of workers) worker.terminate();
+      workers = [];
+    }
+    ++sweepId;
+    $("sweep-stop").disabled = true;
+    if (sweep) sweep.running = false;
+  }
+  // The runs done from the first on without a gap: what the table, the
+  // progress and the summary show, as nelin-batch's summary holds the rows
+  // done in order.
+  function showSweep() {
+    if (showing) return;
+    showing = true;
+    requestAnimationFrame(() => {
+      showing = false;
+      while (sweep.shown < sweep.count && sweep.lines[sweep.shown] !== undefined) ++sweep.shown;
+      const status = sweep.running ? sweepTexts.running : sweep.stopped ? sweepTexts.stopped : sweepTexts.finished;
+      sweepStatus(status);
+      // The charts and the table a few times a second while it runs, so
+      // that the page keeps its frames short.
+      const now = performance.now();
+      if (sweep.running && now - sweep.drawn < 200) return;
+      sweep.drawn = now;
+      const error = core.showSweep(sweep.option, sweep.from, sweep.to, sweep.step, sweep.amplitudes, sweep.growths);
+      if (error) return showMessage(error, true);
+      document.querySelector(".sweep-charts").hidden = false;
+      for (const chart of sweepCharts) {
+        chart.canvas.setAttribute("aria-label", core.chartTitle(chart.number));
+        draw(chart, chart.canvas, true);
+      }
+      appendSweepRows();
+      $("sweep-table").hidden = false;
+      $("sweep-save").disabled = sweep.shown === 0;
+    });
+  }
+  const sweepBlock = 50;
+  function sweepCells(role, texts) {
+    const row = document.createElement("div");
+    row.setAttribute("role", "row");
+    for (const text of texts) {
+      const cell = document.createElement("div");
+      cell.setAttribute("role", role);
+      cell.textContent = text;
+      row.append(cell);
+    }
+    return row;
+  }
+  function appendSweepRows() {
+    const rows = $("sweep-rows");
+    for (let i = sweep.table; i < sweep.shown; ++i) {
+      if (i % sweepBlock === 0) {
+        const block = document.createElement("div");
+        block.setAttribute("role", "rowgroup");
+        block.className = "block";
+        rows.append(block);
+      }
+      rows.lastChild.append(sweepCells("cell", [String(i + 1), ...sweep.rows[i]]));
+    }
+    sweep.table = sweep.shown;
+  }
+  function startSweep() {
+    if (sweep && sweep.running) endSweep(true);
+    const setup = { option: $("sweep-field").value, from: $("sweep-from").value.trim(), to: $("sweep-to").value.trim(),
+                    step: $("sweep-step").value.trim() };
+    const texts = fields.map((input) => input.value), diode = $("CheckBox1").checked;
+    // A sweep that cannot be made is told before anything changes.
+    const start = core.startSweep(texts, diode, setup.option, setup.from, setup.to, setup.step, 0, 1);
+    if (start.error) return showMessage(start.error, true);
+    const id = ++sweepId, count = start.count;
+    sweep = { ...setup, count, header: start.header, lines: new Array(count), rows: new Array(count),
+              amplitudes: new Float64Array(count).fill(NaN), growths: new Float64Array(count).fill(NaN), shown: 0,
+              table: 0, drawn: -Infinity, ended: 0, running: true, stopped: false };
+    sweepStatus(sweepTexts.running);
+    const quantity = $("sweep-field").selectedOptions[0].textContent;
+    $("sweep-head").replaceChildren(...sweepCells("columnheader",
+                                                  [sweepTexts.columns[0], quantity, ...sweepTexts.columns.slice(1)]).childNodes);
+    $("sweep-rows").replaceChildren();
+    $("sweep-save").disabled = true;
+    $("sweep-stop").disabled = false;
+    const stride = Math.min(workerCount, count);
+    while (workers.length < stride) workers.push(new Worker(workerScript));
+    for (let offset = 0; offset < stride; ++offset) {
+      workers[offset].onmessage = ({ data }) => {
+        if (data.id !== sweepId) return;
+        if (data.error) {
+          endSweep(true);
+          return showMessage(data.error, true);
+        }
+        const part = data.part;
+        part.indices.forEach((index, k) => {
+          sweep.lines[index] = part.lines[k];
+          sweep.rows[index] = part.rows[k];
+          sweep.amplitudes[index] = part.amplitudes[k];
+          sweep.growths[index] = part.growths[k];
+        });
+        if (data.done && ++sweep.ended === stride) endSweep(false);
+        showSweep();
+      };
+      workers[offset].postMessage({ id, ...setup, texts, diode, offset, stride });
+    }
+  }
+  $("sweep-run").addEventListener("click", startSweep);
+  $("sweep-stop").addEventListener("click", () => {
+    if (!sweep || !sweep.running) return;
+    sweep.stopped = true;
+    endSweep(true);
+    showSweep();
+  });
+  // The summary of the runs shown: nelin-batch's for the same sweep, fields
+  // and --measure.
+  $("sweep-save").addEventListener("click", () => {
+    if (sweep) offer(sweepTexts.summaryName, sweep.header + sweep.lines.slice(0, sweep.shown).join(""));
+  });
 
   applyAddress();
   // A new size, or another screen's pixel ratio, draws the charts anew.
@@ -434,8 +614,17 @@
     navigator.serviceWorker.register("sw.js").catch(() => {});
   }
   drawAll();
-  for (const chart of charts) resized.observe(chart.canvas);
+  for (const chart of charts.concat(sweepCharts)) resized.observe(chart.canvas);
   $("Button3").focus();
   performance.mark("nelin-ready");
+  // The sweep's workers are made when its part of the page comes into view,
+  // so that the first sweep starts at once, and a page whose sweep is never
+  // seen holds no more cores of its own.
+  const approached = new IntersectionObserver((entries) => {
+    if (!entries.some((entry) => entry.isIntersecting)) return;
+    approached.disconnect();
+    while (workers.length < workerCount) workers.push(new Worker(workerScript));
+  });
+  approached.observe($("sweep"));
   document.body.dataset.ready = "true";
 })();

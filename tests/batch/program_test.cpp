@@ -655,7 +655,7 @@ TEST_F(Program, AFieldSweepWritesTheSweepsSummary)
     std::size_t measured = 0;
     while (sweep.Next(run)) {
         summary += run.line;
-        measured += run.amplitude.has_value() && run.growth.has_value();
+        measured += run.measurement && run.measurement->ucAmplitude && run.measurement->growth;
     }
     EXPECT_EQ(summary, ReadFile(Path("summary.csv")));
     EXPECT_EQ(measured, 6u);

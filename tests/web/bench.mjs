@@ -4,6 +4,8 @@
 //     press, the charts drawn, the log laid out), and the time to the next
 //     frame, which waits for the screen as well;
 //   - "Krokuj" at sample 1000 of 1000, the same;
+//   - a sweep of 1000 runs of 1000 steps with the diode, from the click to
+//     its last run shown, and the longest frame of the page meanwhile;
 //   - the size of the file;
 // each with the CPU as it is and slowed down 4 and 6 times by Chromium's
 // throttling, as on a low-end phone.
@@ -68,6 +70,32 @@ for (const rate of rates) {
   }
   line("  Krokuj at sample 1000 of 1000: work of a click", step);
   line("    the same, to the next frame", frames.splice(0));
+
+  // The sweep runs in a worker: the page's frames go on while it runs.
+  const sweeps = [], longest = [];
+  await page.fill("#sweep-from", "0");
+  await page.fill("#sweep-to", "0.999");
+  await page.fill("#sweep-step", "0.001");
+  for (let i = 0; i < 3; ++i) {
+    const [took, frame] = await page.evaluate(() => new Promise((resolve) => {
+      const status = document.getElementById("sweep-status");
+      const start = performance.now();
+      let last = start, worst = 0;
+      const frame = () => {
+        const now = performance.now();
+        worst = Math.max(worst, now - last);
+        last = now;
+        if (status.textContent.startsWith("hotovo")) return resolve([now - start, worst]);
+        requestAnimationFrame(frame);
+      };
+      document.getElementById("sweep-run").click();
+      requestAnimationFrame(frame);
+    }));
+    sweeps.push(took);
+    longest.push(frame);
+  }
+  line("  sweep of 1000 runs, 1000 steps, diode: click to last run shown", sweeps);
+  line("    the longest frame while it runs", longest);
   await page.context().close();
 }
 console.log(`${"nelin.html".padEnd(58)} ${(statSync(pagePath).size / 1024 / 1024).toFixed(2)} MB`);

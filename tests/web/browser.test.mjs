@@ -227,8 +227,13 @@ test("every control is named for screen readers; the charts are described", asyn
   for (const name of ["veľkosť kroku [s]:", "počet krokov:", "Uo [V]:", "R [ohm]:", "L [H]:", "C [F]:", "Uc [V]:", "Výstup"]) {
     assert.equal(await page.getByRole("textbox", { name, exact: true }).count(), 1, name);
   }
-  for (const name of ["Vykresli", "Krokuj", "Ulož", "Pomoc"]) assert.equal(await page.getByRole("button", { name }).count(), 1, name);
+  for (const name of ["Vykresli", "Krokuj", "Ulož", "Pomoc"]) assert.equal(await page.getByRole("button", { name, exact: true }).count(), 1, name);
   assert.equal(await page.getByRole("checkbox", { name: "s diódou" }).count(), 1);
+  assert.equal(await page.getByRole("combobox", { name: "parameter:" }).count(), 1);
+  for (const name of ["od:", "do:", "krok:"]) assert.equal(await page.getByRole("textbox", { name, exact: true }).count(), 1, name);
+  for (const name of ["Rozmietaj", "Zastav", "Ulož súhrn"]) {
+    assert.equal(await page.getByRole("button", { name, exact: true }).count(), 1, name);
+  }
   await page.click("#Button1");
   const chart = page.getByRole("img", { name: "Uc[V] vs. čas[s]" });
   assert.equal(await chart.count(), 1);
@@ -249,7 +254,7 @@ test("usable at 1366 x 768 and on a phone in landscape; the charts keep their as
     const page = await open(browser, viewport);
     const layout = await page.evaluate(() => ({
       overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
-      charts: [...document.querySelectorAll("canvas")].map((c) => c.clientWidth / c.clientHeight),
+      charts: [...document.querySelectorAll("main canvas")].map((c) => c.clientWidth / c.clientHeight),
     }));
     assert.ok(layout.overflow <= 0, `${viewport.width}: ${layout.overflow} px wider than the screen`);
     for (const aspect of layout.charts) assert.ok(Math.abs(aspect - 400 / 350) < 0.02, `${viewport.width}: ${aspect}`);
@@ -319,7 +324,7 @@ test("on phones, tablets and desktops the charts are sharp and the page fits", a
     const layout = await page.evaluate(() => ({
       overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
       ratio: devicePixelRatio,
-      charts: [...document.querySelectorAll("canvas")].map((c) => {
+      charts: [...document.querySelectorAll("main canvas")].map((c) => {
         const box = c.getBoundingClientRect();
         return { left: box.left, top: box.top, width: box.width, height: box.height, pixels: [c.width, c.height] };
       }),
@@ -476,4 +481,64 @@ test("touch: a swipe scrolls the page, two fingers zoom and scroll, long press b
     assert.deepEqual(await picture(), whole, `${name}: the other way restores`);
     await page.context().close();
   }
+});
+
+test("a sweep of one field runs beside the page, shows its runs and saves nelin-batch's summary", async () => {
+  const page = await open(browser);
+  await setRun(page, ["--uc", "0.001", "--diode", "--steps", "1000"]);
+  const sweep = async (field, from, to, step) => {
+    await page.selectOption("#sweep-field", field);
+    await page.fill("#sweep-from", from);
+    await page.fill("#sweep-to", to);
+    await page.fill("#sweep-step", step);
+    await page.click("#sweep-run");
+  };
+  await sweep("uo", "0", "0.25", "0.01");
+  await page.waitForFunction(() => document.getElementById("sweep-status").textContent === "hotovo: 26 z 26 behov");
+  assert.equal(await page.locator("#sweep-rows [role=row]").count(), 26);
+  assert.deepEqual(await page.getByRole("columnheader").allTextContents(),
+                   ["č.", "Uo [V]", "perióda [s]", "amplitúda Uc [V]", "rast za periódu", "trend", "poznámka"]);
+  assert.equal(await page.getByRole("img", { name: "Amplitúda Uc[mV] vs. Uo[mV]" }).count(), 1);
+  assert.equal(await page.getByRole("img", { name: "Rast za periódu vs. Uo[mV]" }).count(), 1);
+  assert.equal(await page.textContent("#Chart6-description"), (await page.textContent("#Chart6-description")).trim());
+  assert.match(await page.textContent("#Chart6-description"), /^26 bodov, x od 0 do 250,/);
+  await page.evaluate(() => { window.keepOffered = true; window.offered = []; });
+  await page.click("#sweep-save");
+  await page.waitForFunction(() => window.offered.length === 1);
+  const [[name, bytes]] = await page.evaluate(() => window.offered);
+  assert.equal(name, "summary.csv");
+  const out = mkdtempSync(join(tmpdir(), "nelin-sweep-"));
+  try {
+    const made = batch(["--sweep", "uo=0:0.25:0.01", "--uc", "0.001", "--diode", "--steps", "1000", "--measure",
+                        "--outputs", "none", "--out", join(out, "runs")]);
+    assert.equal(made.status, 0, made.stderr.toString());
+    assert.deepEqual(Buffer.from(bytes, "base64"), readFileSync(join(out, "runs", "summary.csv")));
+  } finally {
+    rmSync(out, { recursive: true, force: true });
+  }
+  // The window's part is untouched by it.
+  assert.equal(await page.textContent("#Memo1"), "");
+
+  // A stop ends it at once; the page goes on.
+  await sweep("uo", "0", "0.999", "0.001");
+  await page.waitForFunction(() => document.getElementById("sweep-progress").value > 0);
+  await page.click("#sweep-stop");
+  const stopped = await page.evaluate(() => document.getElementById("sweep-progress").value);
+  assert.ok(stopped < 1000, `${stopped}`);
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => document.getElementById("sweep-progress").value), stopped);
+  assert.equal(await page.textContent("#sweep-status"), `zastavené: ${stopped} z 1000 behov`);
+  assert.equal(await page.locator("#sweep-rows [role=row]").count(), stopped);
+  await page.click("#Button1");
+  const logLines = batch(["--uc", "0.001", "--diode", "--steps", "1000", "--log", "-"]).stdout.toString("latin1").split("\r\n");
+  assert.equal((await page.textContent("#Memo1")).split("\n").length, logLines.length);
+
+  // A sweep that cannot be made is told in the error box; more than 1000
+  // runs too.
+  for (const [from, to, step] of [["0", "1", "0"], ["0", "1", "-0.1"], ["0", "1", "0.0001"], ["a", "1", "0.1"]]) {
+    await sweep("uo", from, to, step);
+    const message = await page.waitForSelector("#message[open]").then(() => closeMessage(page));
+    assert.ok(message && message.stop, `${from}:${to}:${step}`);
+  }
+  assert.deepEqual(page.errors, []);
 });

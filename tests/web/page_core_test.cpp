@@ -164,3 +164,44 @@ TEST(PageCore, SavesFourBitmapsAndTheLog)
 
 } // namespace
 } // namespace nelin
+
+namespace nelin {
+namespace {
+
+// Cores that share a sweep, every n-th run each, give together the lines
+// of one core that runs it all; the charts show what they measured.
+TEST(PageCore, CoresSharingASweepGiveItsLines)
+{
+    std::array<std::string, 7> texts = Defaults();
+    texts[6] = "0.001"; // Uc
+    PageCore whole;
+    const auto [header, count] = whole.StartSweep(texts, true, "uo", "0", "0.25", "0.05");
+    EXPECT_EQ(header.rfind("line,steps,", 0), 0u);
+    ASSERT_EQ(count, 6u);
+    const SweepPart all = whole.SweepNext(10);
+    EXPECT_TRUE(all.done);
+    ASSERT_EQ(all.lines.size(), 6u);
+
+    std::vector<std::string> shared(count);
+    for (std::size_t offset = 0; offset < 2; ++offset) {
+        PageCore part;
+        part.StartSweep(texts, true, "uo", "0", "0.25", "0.05", offset, 2);
+        SweepPart runs;
+        do {
+            runs = part.SweepNext(1);
+            for (std::size_t k = 0; k < runs.lines.size(); ++k) shared.at(runs.rows[k].index) = runs.lines[k];
+        } while (!runs.done);
+    }
+    EXPECT_EQ(shared, all.lines);
+    EXPECT_EQ(all.rows[2].value, "0.1");
+    EXPECT_EQ(all.rows[2].trend, "rastie"); // inside the onset, 0.062 V < Uo < 0.172 V
+
+    whole.ShowSweep("uo", "0", "0.25", "0.05", all.amplitudes, all.growths);
+    EXPECT_EQ(whole.Chart(SweepAmplitudeChart).Title(), "Amplitúda Uc[mV] vs. Uo[mV]");
+    EXPECT_EQ(whole.Chart(SweepAmplitudeChart).Points().size(), 6u);
+    EXPECT_EQ(whole.Chart(SweepGrowthChart).Points()[2], std::make_pair(100.0, all.growths[2]));
+    EXPECT_THROW(whole.StartSweep(texts, true, "uo", "0", "1", "0.0001"), UsageError);
+}
+
+} // namespace
+} // namespace nelin

@@ -60,17 +60,24 @@ std::string LogFileBytes(std::string_view utf8)
     constexpr std::string_view ParagraphSeparator = "\xE2\x80\xA9";
     std::string text;
     text.reserve(utf8.size() + utf8.size() / 16);
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
+    for (std::size_t i = 0; i < utf8.size();) {
+        // The bytes up to the next line break, or the first byte of one of
+        // the separators, are taken as they are, all at once.
+        std::size_t plain = i;
+        while (plain < utf8.size() && utf8[plain] != '\r' && utf8[plain] != '\n' && utf8[plain] != '\xE2') ++plain;
+        text.append(utf8.substr(i, plain - i));
+        i = plain;
+        if (i == utf8.size()) break;
         const std::string_view rest = utf8.substr(i);
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && rest.size() > 1 && rest[1] == '\n') ++i;
+        if (rest[0] == '\r' || rest[0] == '\n') {
+            i += rest[0] == '\r' && rest.size() > 1 && rest[1] == '\n' ? 2 : 1;
             text += "\r\n";
         } else if (rest.substr(0, 3) == LineSeparator || rest.substr(0, 3) == ParagraphSeparator) {
-            i += 2;
+            i += 3;
             text += "\r\n";
         } else {
-            text += c;
+            text += rest[0];
+            ++i;
         }
     }
     return ToCodePage1250(text);
@@ -82,6 +89,13 @@ std::string ToCodePage1250(std::string_view utf8)
     out.reserve(utf8.size());
     std::size_t length = 0;
     for (std::size_t i = 0; i < utf8.size(); i += length) {
+        // ASCII, most of a log, is the same bytes, taken all at once.
+        std::size_t ascii = i;
+        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+        out.append(utf8.substr(i, ascii - i));
+        i = ascii;
+        length = 0;
+        if (i == utf8.size()) break;
         const std::optional<char32_t> c = LeadingCharacter(utf8.substr(i), length);
         if (!c) {
             // A broken sequence: one "?" for as many bytes as its first

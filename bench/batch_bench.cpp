@@ -96,11 +96,11 @@ int main(int argc, char* argv[])
     Report("one run, 1000 steps, diode, four PNG pictures",
            {"--diode", "--steps", "1000", "--charts", "run-"}, folder, std::max(runs / 4, 1));
 
-    Report("sweep of 1,000 runs, 1000 steps, diode, --measure, summary only",
+    Report("sweep of 1,000 runs, 1000 steps, diode, --measure, summary and pictures",
            {"--sweep", "uo=0:0.999:0.001", "--steps", "1000", "--diode", "--measure", "--outputs", "none", "--out",
             "sweep"},
            folder, std::max(runs / 10, 1), folder / "sweep");
-    Report("sweep of 100,000 one-step runs, summary only",
+    Report("sweep of 100,000 one-step runs, summary and pictures",
            {"--sweep", "uo=0:9.9999:0.0001", "--steps", "1", "--outputs", "none", "--out", "sweep"}, folder, 1,
            folder / "sweep");
 

@@ -3,7 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -120,5 +120,51 @@ test("every address of the table fills the fields and the box in Firefox too", {
     }
   } finally {
     browser.close();
+  }
+});
+
+test("a sweep runs in Firefox's workers from disk and saves nelin-batch's summary", { skip }, async () => {
+  const browser = await firefox();
+  const out = mkdtempSync(join(tmpdir(), "nelin-sweep-"));
+  try {
+    await openAt(browser, "#steps=300&uc=0.001&diode=1");
+    // The summary as the page offers it, kept from its link instead of
+    // downloaded.
+    await browser.evaluate(`
+      window.offered = null;
+      const blobs = new Map(), createObjectURL = URL.createObjectURL;
+      URL.createObjectURL = (blob) => {
+        const url = createObjectURL(blob);
+        blobs.set(url, blob);
+        return url;
+      };
+      document.addEventListener("click", (event) => {
+        const link = event.target;
+        if (!(link instanceof HTMLAnchorElement) || !link.download) return;
+        event.preventDefault();
+        blobs.get(link.href).text().then((text) => { window.offered = [link.download, text]; });
+      }, true);
+      const set = (id, value) => { document.getElementById(id).value = value; };
+      set("sweep-field", "uo"); set("sweep-from", "0"); set("sweep-to", "0.25"); set("sweep-step", "0.05");
+      document.getElementById("sweep-run").click(); 1`);
+    let status = "";
+    for (let i = 0; i < 300 && !status.startsWith("hotovo"); ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      status = await browser.evaluate("document.getElementById('sweep-status').textContent");
+    }
+    assert.equal(status, "hotovo: 6 z 6 behov");
+    await browser.evaluate("document.getElementById('sweep-save').click(); 1");
+    let offered = null;
+    for (let i = 0; i < 50 && !offered; ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      offered = JSON.parse(await browser.evaluate("JSON.stringify(window.offered)"));
+    }
+    const made = spawnSync(process.env.NELIN_BATCH, ["--sweep", "uo=0:0.25:0.05", "--steps", "300", "--uc", "0.001",
+                                                    "--diode", "--measure", "--outputs", "none", "--out", join(out, "runs")]);
+    assert.equal(made.status, 0, made.stderr.toString());
+    assert.deepEqual(offered, ["summary.csv", readFileSync(join(out, "runs", "summary.csv"), "utf-8")]);
+  } finally {
+    browser.close();
+    rmSync(out, { recursive: true, force: true });
   }
 });

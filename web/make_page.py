@@ -2,15 +2,71 @@
 """Writes the one self-contained page: the template with the style sheet,
 the WebAssembly module (already inlined in its script) and the view put in
 place of their markers, so that the page needs no other file and nothing
-from the network.
+from the network; and the core's texts (TEXTS.json, from page_texts.mjs)
+written into it, so that it shows its layout and texts at once, its
+controls disabled until the core is ready.
 
-    make_page.py PAGE.html PAGE.css CORE.js VIEW.js OUT.html"""
+    make_page.py PAGE.html PAGE.css CORE.js VIEW.js TEXTS.json OUT.html"""
+import html
+import json
+import re
 import sys
 
 
+def attribute(name, value):
+    return f' {name}="{html.escape(value, quote=True)}"'
+
+
+def hint(text):
+    """The hint of a control, shown on hover and told to screen readers."""
+    return attribute("title", text) + attribute("aria-description", text) if text else ""
+
+
+def fields(texts):
+    """The fields, laid out in the order the window shows them, each with
+    its label, disabled until the core is ready."""
+    out = []
+    for index in texts["fieldOrder"]:
+        spec = texts["fields"][index]
+        out.append(f'<label for="{spec["edit"]}">{html.escape(spec["label"])}</label>'
+                   f'<input id="{spec["edit"]}"{attribute("value", spec["text"])}{hint(spec["hint"])}'
+                   f' autocomplete="off"{attribute("inputmode", spec["keyboard"])} spellcheck="false"'
+                   f' disabled data-until-ready>')
+    return "".join(out)
+
+
+def replacements(texts):
+    values = {"title": html.escape(texts["title"]), "fields": fields(texts)}
+    for control, entry in texts["controls"].items():
+        values[control] = html.escape(entry["text"])
+        values[control + ".hint"] = hint(entry["hint"])
+    for number in range(1, 7):
+        chart = attribute("title", texts["chartHint"]) + attribute("aria-description", texts["chartHint"])
+        chart += attribute("aria-describedby", f"Chart{number}-description")
+        if number <= len(texts["charts"]):
+            chart += attribute("aria-label", texts["charts"][number - 1])
+        values[f"chart{number}"] = chart
+    sweep = texts["sweep"]
+    for key in ("title", "field", "from", "to", "step", "run", "stop", "save"):
+        values["sweep." + key] = html.escape(sweep[key])
+    values["sweep.options"] = "".join(
+        f'<option{attribute("value", texts["fields"][i]["option"])}'
+        f'{" selected" if texts["fields"][i]["option"] == "uo" else ""}>'
+        f'{html.escape(texts["fields"][i]["quantity"])}</option>' for i in texts["fieldOrder"])
+    return values
+
+
 def main():
-    page, css, core, view, out = sys.argv[1:6]
+    page, css, core, view, texts_file, out = sys.argv[1:7]
     text = open(page, encoding="utf-8").read()
+    values = replacements(json.load(open(texts_file, encoding="utf-8")))
+
+    def fill(match):
+        if match.group(1) not in values:
+            sys.exit(f"make_page.py: no text for {{{{{match.group(1)}}}}} in {page}")
+        return values[match.group(1)]
+
+    text = re.sub(r"\{\{([A-Za-z0-9.]+)\}\}", fill, text)
     parts = {
         "/*STYLE*/": open(css, encoding="utf-8").read(),
         "/*CORE*/": open(core, encoding="utf-8").read(),

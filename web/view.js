@@ -15,43 +15,15 @@
   // The thousands separator of the reader's locale, as the desktop takes the system's.
   const group = (new Intl.NumberFormat().formatToParts(10000).find((p) => p.type === "group") || { value: "," }).value;
 
-  // --- the controls, from the core's texts -----------------------------------
-  document.title = texts.title;
-  for (const [id, control] of Object.entries(texts.controls)) {
-    const element = id === "CheckBox1" ? $("CheckBox1-text") : $(id);
-    element.textContent = control.text;
-    if (control.hint) {
-      element.title = control.hint;
-      element.setAttribute("aria-description", control.hint);
-    }
-  }
-  const fieldList = $("fields");
-  // Laid out in the order the window shows them.
+  // --- the controls ------------------------------------------------------------
+  // The page was built with the core's texts in it: its controls are there,
+  // disabled until the core is ready.
   for (const index of texts.fieldOrder) {
-    const spec = texts.fields[index];
-    const label = document.createElement("label");
-    label.htmlFor = spec.edit;
-    label.textContent = spec.label;
-    const input = document.createElement("input");
-    input.id = spec.edit;
-    input.value = spec.text;
-    input.title = spec.hint;
-    input.setAttribute("aria-description", spec.hint);
-    input.autocomplete = "off";
-    input.inputMode = spec.keyboard;
-    input.spellcheck = false;
+    const input = $(texts.fields[index].edit);
     fields[index] = input;
     attachFilter(input, index);
-    fieldList.append(label, input);
   }
-
-  for (const chart of charts) {
-    chart.canvas.title = texts.chartHint;
-    chart.canvas.setAttribute("aria-label", texts.charts[chart.number - 1]);
-    chart.canvas.setAttribute("aria-describedby", `Chart${chart.number}-description`);
-    chart.canvas.setAttribute("aria-description", texts.chartHint);
-    attachPointer(chart);
-  }
+  for (const chart of charts) attachPointer(chart);
 
   // --- key filters -------------------------------------------------------------
   // The core decides from the key's facts and the field's text and
@@ -426,24 +398,7 @@
   // once a frame: the table, the progress and charts 5 and 6.
   const sweepTexts = texts.sweep;
   const sweepCharts = [5, 6].map((n) => ({ number: n, canvas: $("Chart" + n) }));
-  for (const [id, key] of [["sweep-title", "title"], ["sweep-field-label", "field"], ["sweep-from-label", "from"],
-                           ["sweep-to-label", "to"], ["sweep-step-label", "step"], ["sweep-run", "run"],
-                           ["sweep-stop", "stop"], ["sweep-save", "save"]]) {
-    $(id).textContent = sweepTexts[key];
-  }
-  for (const index of texts.fieldOrder) {
-    const option = document.createElement("option");
-    option.value = texts.fields[index].option;
-    option.textContent = texts.fields[index].quantity;
-    $("sweep-field").append(option);
-  }
-  $("sweep-field").value = "uo";
-  for (const chart of sweepCharts) {
-    chart.canvas.title = texts.chartHint;
-    chart.canvas.setAttribute("aria-describedby", `Chart${chart.number}-description`);
-    chart.canvas.setAttribute("aria-description", texts.chartHint);
-    attachPointer(chart);
-  }
+  for (const chart of sweepCharts) attachPointer(chart);
   function sweepWorker() {
     let core;
     const ready = NelinCore().then((module) => { core = new module.PageCore(); });
@@ -615,6 +570,7 @@
   }
   drawAll();
   for (const chart of charts.concat(sweepCharts)) resized.observe(chart.canvas);
+  for (const control of document.querySelectorAll("[data-until-ready]")) control.disabled = false;
   $("Button3").focus();
   performance.mark("nelin-ready");
   // The sweep's workers are made when its part of the page comes into view,

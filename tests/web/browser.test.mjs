@@ -6,7 +6,8 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { batch, closeMessage, download, launch, open, save, setRun } from "./page.mjs";
+import { pathToFileURL } from "node:url";
+import { batch, closeMessage, download, launch, open, pagePath, save, setRun } from "./page.mjs";
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -20,6 +21,29 @@ test("opens from disk offline and loads nothing from the network", async () => {
   assert.deepEqual(page.errors, []);
   assert.equal(await page.title(), "Nelineárny elektrický systém");
   assert.equal(await page.evaluate(() => document.activeElement.id), "Button3");
+});
+
+test("shows its layout and texts before its core runs, its controls disabled until it is ready", async () => {
+  // Without scripts: what the page shows before its core is ready.
+  const context = await browser.newContext({ javaScriptEnabled: false, offline: true });
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(pagePath).href);
+  assert.equal(await page.title(), "Nelineárny elektrický systém");
+  assert.equal(await page.textContent("h1"), "Nelineárny elektrický systém");
+  for (const name of ["Vykresli", "Krokuj", "Ulož", "Pomoc", "Rozmietaj"]) {
+    assert.ok(await page.getByRole("button", { name, exact: true }).isDisabled(), name);
+  }
+  const steps = page.getByRole("textbox", { name: "počet krokov:", exact: true });
+  assert.equal(await steps.inputValue(), "500");
+  assert.ok(await steps.isDisabled());
+  assert.ok(await page.getByRole("checkbox", { name: "s diódou" }).isDisabled());
+  assert.equal(await page.getByRole("img", { name: "Id[A] vs. Ud[V]" }).count(), 1);
+  assert.equal(await page.locator("#sweep-field").inputValue(), "uo");
+  await context.close();
+  // Ready: every control but the sweep's stop and save, which wait for a sweep.
+  const ready = await open(browser);
+  assert.deepEqual(await ready.$$eval("input:disabled, button:disabled, select:disabled", (all) => all.map((c) => c.id)),
+                   ["sweep-stop", "sweep-save"]);
 });
 
 test("full runs in both modes save nelin-batch's log, and five files by the stamp", async () => {

@@ -52,8 +52,26 @@ val Failure(const std::exception& error)
     return outcome;
 }
 
-// The texts and tables the page is built from: the window's, the fields'
-// in their screen order, the buttons, the charts' titles.
+// A button's name in the Button enumeration, so that the texts can be
+// written into the page as JSON.
+const char* ButtonName(Button button)
+{
+    switch (button) {
+    case Button::FullRun:
+        return "FullRun";
+    case Button::Save:
+        return "Save";
+    case Button::Step:
+        return "Step";
+    case Button::Help:
+        break;
+    }
+    return "Help";
+}
+
+// The texts and tables the page is built from, as plain data (the page is
+// built with them written into it): the window's, the fields' in their
+// screen order, the buttons, the charts' titles.
 val Texts(PageCore&)
 {
     val texts = val::object();
@@ -68,7 +86,9 @@ val Texts(PageCore&)
         entry.set("hint", std::string(control.hint));
         controls.set(std::string(control.control), entry);
     }
-    for (const ButtonControl& button : ButtonControls) controls[std::string(button.control)].set("button", button.button);
+    for (const ButtonControl& button : ButtonControls) {
+        controls[std::string(button.control)].set("button", std::string(ButtonName(button.button)));
+    }
     texts.set("controls", controls);
     val fields = val::array();
     for (const ParameterField& field : ParameterFields) {

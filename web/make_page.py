@@ -36,7 +36,10 @@ def fields(texts):
 
 
 def replacements(texts):
-    values = {"title": html.escape(texts["title"]), "fields": fields(texts)}
+    values = {"title": html.escape(texts["title"]), "fields": fields(texts),
+              # For the view, which needs them before the core is ready;
+              # "<" escaped so that no text ends the script element.
+              "texts": json.dumps(texts, ensure_ascii=False).replace("<", "\\u003c")}
     for control, entry in texts["controls"].items():
         values[control] = html.escape(entry["text"])
         values[control + ".hint"] = hint(entry["hint"])

@@ -1,5 +1,6 @@
-// The page's view: it builds the controls from the core's texts, forwards
-// the user's events to the core, and draws what the core holds. Every rule
+// The page's view: the page is built with the core's texts and its controls
+// in it; the view forwards the user's events to the core and draws what the
+// core holds. Every rule
 // (conversions, range check, key filters, runs, log texts, label patterns,
 // ranges, zoom and scroll, the saved files) is the core's, compiled from
 // the desktop's C++.
@@ -8,12 +9,17 @@
 (async function () {
   const module = await NelinCore();
   const core = new module.PageCore();
-  const texts = core.texts();
   const $ = (id) => document.getElementById(id);
+  // The core's texts, written into the page when it was built.
+  const texts = JSON.parse($("texts").textContent);
   const fields = [];
   const charts = [1, 2, 3, 4].map((n) => ({ number: n, canvas: $("Chart" + n) }));
-  // The thousands separator of the reader's locale, as the desktop takes the system's.
-  const group = (new Intl.NumberFormat().formatToParts(10000).find((p) => p.type === "group") || { value: "," }).value;
+  // The thousands separator of the reader's locale, as the desktop takes the
+  // system's; learnt when the charts are first drawn, after the controls
+  // are ready, as the browser's locale data takes a while to load.
+  let groupSeparator = null;
+  const group = () => (groupSeparator ??=
+    (new Intl.NumberFormat().formatToParts(10000).find((p) => p.type === "group") || { value: "," }).value);
 
   // --- the controls ------------------------------------------------------------
   // The page was built with the core's texts in it: its controls are there,
@@ -159,7 +165,8 @@
   $("Button3").addEventListener("blur", () => { holding = false; });
   for (const [id, control] of Object.entries(texts.controls)) {
     if (control.button === undefined) continue;
-    $(id).addEventListener("click", () => (control.button === module.Button.Save ? save() : press(control.button)));
+    const button = module.Button[control.button];
+    $(id).addEventListener("click", () => (button === module.Button.Save ? save() : press(button)));
   }
 
   // --- messages ---------------------------------------------------------------
@@ -184,7 +191,7 @@
   // of the vertical labels, above the horizontal ones.
   function layout(chart, context, size) {
     context.font = labelFont;
-    const widest = Math.max(0, ...core.verticalLabels(chart.number, group).map((label) => context.measureText(label).width));
+    const widest = Math.max(0, ...core.verticalLabels(chart.number, group()).map((label) => context.measureText(label).width));
     const left = Math.ceil(widest) + 12, top = 30, right = 12, bottom = 26;
     return { left, top, width: size.width - left - right, height: size.height - top - bottom };
   }
@@ -219,7 +226,7 @@
     const context = canvas.getContext("2d");
     context.setTransform(size.scale, 0, 0, size.scale, 0, 0);
     const area = layout(chart, context, size);
-    const view = core.draw(chart.number, area, group);
+    const view = core.draw(chart.number, area, group());
     context.save();
     context.fillStyle = "#fff";
     context.fillRect(0, 0, size.width, size.height);
@@ -425,8 +432,14 @@
       }
     };
   }
-  const workerScript = URL.createObjectURL(new Blob([$("core").textContent, "\n;(", sweepWorker.toString(), ")();\n"],
-                                                    { type: "text/javascript" }));
+  // The workers' script, made when the first one is: a copy of the core's
+  // script is no work for a page whose sweep is never used.
+  let workerScript = null;
+  function newWorker() {
+    workerScript ??= URL.createObjectURL(new Blob([$("core").textContent, "\n;(", sweepWorker.toString(), ")();\n"],
+                                                  { type: "text/javascript" }));
+    return new Worker(workerScript);
+  }
   // A worker a core the device has, up to four; each runs every n-th run.
   // They are kept between sweeps, and ended only by a stop.
   const workerCount = Math.max(1, Math.min(4, navigator.hardwareConcurrency || 2));
@@ -518,7 +531,7 @@
     $("sweep-save").disabled = true;
     $("sweep-stop").disabled = false;
     const stride = Math.min(workerCount, count);
-    while (workers.length < stride) workers.push(new Worker(workerScript));
+    while (workers.length < stride) workers.push(newWorker());
     for (let offset = 0; offset < stride; ++offset) {
       workers[offset].onmessage = ({ data }) => {
         if (data.id !== sweepId) return;
@@ -568,19 +581,22 @@
   if (document.querySelector('link[rel="manifest"]') && "serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
     navigator.serviceWorker.register("sw.js").catch(() => {});
   }
-  drawAll();
+  // The charts are drawn in the first frame after the controls are ready.
+  requestAnimationFrame(drawAll);
   for (const chart of charts.concat(sweepCharts)) resized.observe(chart.canvas);
   for (const control of document.querySelectorAll("[data-until-ready]")) control.disabled = false;
   $("Button3").focus();
   performance.mark("nelin-ready");
-  // The sweep's workers are made when its part of the page comes into view,
-  // so that the first sweep starts at once, and a page whose sweep is never
-  // seen holds no more cores of its own.
+  // The sweep's workers are made, once the page is idle, when the sweep's
+  // button comes into view, so that the first sweep starts at once, and a
+  // page whose sweep is never seen makes none.
   const approached = new IntersectionObserver((entries) => {
     if (!entries.some((entry) => entry.isIntersecting)) return;
     approached.disconnect();
-    while (workers.length < workerCount) workers.push(new Worker(workerScript));
-  });
-  approached.observe($("sweep"));
+    (window.requestIdleCallback || setTimeout)(() => {
+      while (workers.length < workerCount) workers.push(newWorker());
+    });
+  }, { threshold: 1 });
+  approached.observe($("sweep-run"));
   document.body.dataset.ready = "true";
 })();

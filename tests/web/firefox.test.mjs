@@ -8,6 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { addressRows, defaults, names, options } from "./address_rows.mjs";
+import { keepOfferedFiles } from "./offered.mjs";
 
 const port = 9300 + (process.pid % 600);
 
@@ -130,20 +131,8 @@ test("a sweep runs in Firefox's workers from disk and saves nelin-batch's summar
     await openAt(browser, "#steps=300&uc=0.001&diode=1");
     // The summary as the page offers it, kept from its link instead of
     // downloaded.
-    await browser.evaluate(`
-      window.offered = null;
-      const blobs = new Map(), createObjectURL = URL.createObjectURL;
-      URL.createObjectURL = (blob) => {
-        const url = createObjectURL(blob);
-        blobs.set(url, blob);
-        return url;
-      };
-      document.addEventListener("click", (event) => {
-        const link = event.target;
-        if (!(link instanceof HTMLAnchorElement) || !link.download) return;
-        event.preventDefault();
-        blobs.get(link.href).text().then((text) => { window.offered = [link.download, text]; });
-      }, true);
+    await browser.evaluate(`(${keepOfferedFiles})();
+      window.keepOffered = true;
       const set = (id, value) => { document.getElementById(id).value = value; };
       set("sweep-field", "uo"); set("sweep-from", "0"); set("sweep-to", "0.25"); set("sweep-step", "0.05");
       document.getElementById("sweep-run").click(); 1`);
@@ -154,15 +143,18 @@ test("a sweep runs in Firefox's workers from disk and saves nelin-batch's summar
     }
     assert.equal(status, "hotovo: 6 z 6 behov");
     await browser.evaluate("document.getElementById('sweep-save').click(); 1");
-    let offered = null;
-    for (let i = 0; i < 50 && !offered; ++i) {
+    let offered = [];
+    for (let i = 0; i < 50 && offered.length === 0; ++i) {
       await new Promise((resolve) => setTimeout(resolve, 100));
       offered = JSON.parse(await browser.evaluate("JSON.stringify(window.offered)"));
     }
     const made = spawnSync(process.env.NELIN_BATCH, ["--sweep", "uo=0:0.25:0.05", "--steps", "300", "--uc", "0.001",
                                                     "--diode", "--measure", "--outputs", "none", "--out", join(out, "runs")]);
     assert.equal(made.status, 0, made.stderr.toString());
-    assert.deepEqual(offered, ["summary.csv", readFileSync(join(out, "runs", "summary.csv"), "utf-8")]);
+    assert.equal(offered.length, 1);
+    const [[name, bytes]] = offered;
+    assert.equal(name, "summary.csv");
+    assert.deepEqual(Buffer.from(bytes, "base64"), readFileSync(join(out, "runs", "summary.csv")));
   } finally {
     browser.close();
     rmSync(out, { recursive: true, force: true });

@@ -4,6 +4,7 @@ import { chromium } from "playwright-core";
 import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { pathToFileURL } from "node:url";
+import { keepOfferedFiles } from "./offered.mjs";
 
 export const pagePath = process.env.NELIN_PAGE;
 export const batchPath = process.env.NELIN_BATCH;
@@ -41,29 +42,7 @@ export async function open(browser, viewport = { width: 1366, height: 768 }, add
 
 // The page at an address in a browser context of the caller's.
 export async function openIn(context, address, prepare = async () => {}) {
-  // The files a save offers, taken from its links: a browser asks before a
-  // page downloads files again and again, which a test cannot answer.
-  await context.addInitScript(() => {
-    window.offered = [];
-    const blobs = new Map();
-    const createObjectURL = URL.createObjectURL;
-    URL.createObjectURL = (blob) => {
-      const url = createObjectURL(blob);
-      blobs.set(url, blob);
-      return url;
-    };
-    document.addEventListener("click", (event) => {
-      const link = event.target;
-      if (!(link instanceof HTMLAnchorElement) || !link.download || !window.keepOffered) return;
-      event.preventDefault();
-      blobs.get(link.href).arrayBuffer().then((buffer) => {
-        const bytes = new Uint8Array(buffer);
-        let text = "";
-        for (let i = 0; i < bytes.length; i += 32768) text += String.fromCharCode(...bytes.subarray(i, i + 32768));
-        window.offered.push([link.download, btoa(text)]);
-      });
-    }, true);
-  });
+  await context.addInitScript(keepOfferedFiles);
   const page = await context.newPage();
   page.requests = [];
   page.errors = [];

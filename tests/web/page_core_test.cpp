@@ -201,6 +201,13 @@ TEST(PageCore, CoresSharingASweepGiveItsLines)
     EXPECT_EQ(whole.Chart(SweepAmplitudeChart).Points().size(), 6u);
     EXPECT_EQ(whole.Chart(SweepGrowthChart).Points()[2], std::make_pair(100.0, all.growths[2]));
     EXPECT_THROW(whole.StartSweep(texts, true, "uo", "0", "1", "0.0001"), UsageError);
+
+    // A zoom stays while the sweep goes on showing its runs.
+    whole.Chart(SweepAmplitudeChart).SetRanges({0, 100}, {0, 1});
+    whole.ShowSweep("uo", "0", "0.25", "0.05", all.amplitudes, all.growths);
+    EXPECT_FALSE(whole.Chart(SweepAmplitudeChart).Automatic());
+    EXPECT_EQ(whole.Chart(SweepAmplitudeChart).XRange(), (AxisRange{0, 100}));
+    EXPECT_TRUE(whole.Chart(SweepGrowthChart).Automatic());
 }
 
 } // namespace

@@ -13,14 +13,12 @@
 #include "batch/table_text.h"
 #include "batch/worker_pool.h"
 #include "platform/atomic_file.h"
-#include "platform/number_text.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
 #include <csignal>
 #include <deque>
 #include <future>
-#include <limits>
 #include <memory>
 #include <new>
 #include <optional>

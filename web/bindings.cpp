@@ -36,6 +36,14 @@ val Strings(const std::vector<std::string>& texts)
     return array;
 }
 
+// The fields' texts as the view gives them, in the order of ParameterFields.
+std::array<std::string, 7> FieldTexts(const val& texts)
+{
+    std::array<std::string, 7> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = texts[static_cast<unsigned>(i)].as<std::string>();
+    return fields;
+}
+
 val Bytes(const std::string& bytes)
 {
     return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data()))).call<val>("slice");
@@ -162,9 +170,7 @@ bool TakesTyping(PageCore&, int field, const std::string& text, int selectionSta
 val Press(PageCore& core, Button button, const val& texts, bool diode)
 {
     try {
-        std::array<std::string, 7> fields;
-        for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = texts[static_cast<unsigned>(i)].as<std::string>();
-        const PageOutcome result = core.Press(button, fields, diode);
+        const PageOutcome result = core.Press(button, FieldTexts(texts), diode);
         val outcome = val::object();
         outcome.set("box", result.box);
         outcome.set("message", result.message);
@@ -314,24 +320,13 @@ val ReadAddress(PageCore&, const std::string& fragment)
 
 std::string Fragment(PageCore&, const val& texts, bool diode)
 {
-    ParameterFieldTexts fields;
-    for (std::size_t i = 0; i < ParameterFields.size(); ++i) {
-        fields.*ParameterFields[i].text = texts[static_cast<unsigned>(i)].as<std::string>();
-    }
-    return AddressFragment(fields, diode);
+    return AddressFragment(FieldTextsOf(FieldTexts(texts)), diode);
 }
 
 // The log's text as "Ulož" writes it, for a test that reads what the page holds.
 val LogFile(PageCore&, const std::string& text)
 {
     return Bytes(LogFileBytes(text));
-}
-
-std::array<std::string, 7> FieldTexts(const val& texts)
-{
-    std::array<std::string, 7> fields;
-    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = texts[static_cast<unsigned>(i)].as<std::string>();
-    return fields;
 }
 
 // A sweep begun, of which this core runs every `stride`-th run from

@@ -8,6 +8,14 @@
 #include <limits>
 
 namespace nelin {
+
+ParameterFieldTexts FieldTextsOf(const std::array<std::string, 7>& texts)
+{
+    ParameterFieldTexts fields;
+    for (std::size_t i = 0; i < ParameterFields.size(); ++i) fields.*ParameterFields[i].text = texts[i];
+    return fields;
+}
+
 namespace {
 
 // What a press did to the log.
@@ -60,8 +68,7 @@ PageCore::PageCore()
 
 PageOutcome PageCore::Press(Button button, const std::array<std::string, 7>& texts, bool diodeTicked)
 {
-    ParameterFieldTexts fields;
-    for (std::size_t i = 0; i < ParameterFields.size(); ++i) fields.*ParameterFields[i].text = texts[i];
+    const ParameterFieldTexts fields = FieldTextsOf(texts);
     const RunCharts charts{&charts_[0], &charts_[1], &charts_[2], &charts_[3]};
     PageOutcome outcome;
     LogChanges log(outcome);
@@ -130,7 +137,7 @@ namespace {
 BatchRun RunOf(const std::array<std::string, 7>& texts, bool diodeTicked)
 {
     BatchRun run;
-    for (std::size_t i = 0; i < ParameterFields.size(); ++i) run.fields.*ParameterFields[i].text = texts[i];
+    run.fields = FieldTextsOf(texts);
     run.diode = diodeTicked;
     return run;
 }

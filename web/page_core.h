@@ -19,6 +19,9 @@
 
 namespace nelin {
 
+// The fields' texts given in the order of ParameterFields.
+ParameterFieldTexts FieldTextsOf(const std::array<std::string, 7>& texts);
+
 // What a press did: the box it ends with, and the log's changes: emptied
 // first or not, and the lines added after, each followed by "\n".
 struct PageOutcome {

@@ -1,9 +1,8 @@
 // The page's view: the page is built with the core's texts and its controls
 // in it; the view forwards the user's events to the core and draws what the
-// core holds. Every rule
-// (conversions, range check, key filters, runs, log texts, label patterns,
-// ranges, zoom and scroll, the saved files) is the core's, compiled from
-// the desktop's C++.
+// core holds. Every rule (conversions, range check, key filters, runs, log
+// texts, label patterns, ranges, zoom and scroll, the saved files, sweeps)
+// is the core's, compiled from the desktop's C++.
 "use strict";
 
 (async function () {
@@ -234,7 +233,7 @@
     context.font = titleFont;
     context.textAlign = "center";
     context.textBaseline = "top";
-    context.fillText(chart.number > 4 ? core.chartTitle(chart.number) : texts.charts[chart.number - 1], size.width / 2, 6);
+    context.fillText(core.chartTitle(chart.number), size.width / 2, 6);
     // Grid and ticks
     context.font = labelFont;
     context.lineWidth = 1;

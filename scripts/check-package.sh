@@ -44,6 +44,6 @@ fi
 [ "$(wc -l < "$work/run.csv")" -eq 22 ] || { echo "check-package: nelin-batch wrote no CSV" >&2; exit 1; }
 [ -s "$work/run-graf4.svg" ] || { echo "check-package: nelin-batch drew no picture" >&2; exit 1; }
 [ -f /usr/share/man/man1/nelin-batch.1.gz ] || { echo "check-package: no manual page" >&2; exit 1; }
-grep -q '<title>nelin</title>' /usr/share/nelin/web/nelin.html || { echo "check-package: no page" >&2; exit 1; }
+grep -q '<title>Nelineárny elektrický systém</title>' /usr/share/nelin/web/nelin.html || { echo "check-package: no page" >&2; exit 1; }
 test -f /usr/share/nelin/web/site/manifest.webmanifest && test -f /usr/share/nelin/web/site/sw.js || { echo "check-package: no installable site" >&2; exit 1; }
 echo "check-package: $package installs, the installed nelin shows its window and nelin-batch runs"

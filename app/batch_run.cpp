@@ -82,7 +82,7 @@ RowRun RunRow(const BatchRun& run, const RunCharts& charts, bool measure)
         throw;
     } catch (const std::exception& error) {
         done.result = BatchResult{};
-        done.outcome = "error";
+        done.outcome = std::string(ErrorOutcome);
         done.message = error.what();
     }
     if (measure && Produced(done.result)) done.measurement = Measured(done.result);

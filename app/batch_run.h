@@ -64,8 +64,11 @@ Measurement Measured(const BatchResult& result);
 // ("voľba --uo: ...", "stĺpec uo: ...").
 std::string Named(const BatchResult& result, std::string_view prefix);
 
+// The outcome's name of a run that ended in an exception.
+inline constexpr std::string_view ErrorOutcome = "error";
+
 // A row of a table or a sweep run: how it ended, by the outcome's name
-// ("error" for an exception of the run), its message after the column of
+// (ErrorOutcome for an exception of the run), its message after the column of
 // the field it failed on, and its measurement when asked for and it has
 // samples.
 struct RowRun {

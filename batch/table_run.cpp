@@ -80,7 +80,7 @@ ComputedRow Compute(TableRow row, const RowOutputs& outputs, const RunCharts& ch
         done.outcome = std::move(run.outcome);
         done.message = std::move(run.message);
         done.measurement = std::move(run.measurement);
-        done.status = done.outcome == "error" ? ExitInternalError : StatusOf(done.result.outcome);
+        done.status = done.outcome == ErrorOutcome ? ExitInternalError : StatusOf(done.result.outcome);
     }
     if (Produced(done.result)) {
         if (outputs.log) done.log = SavedLogBytes(done.result);

@@ -8,10 +8,11 @@
 
 namespace nelin {
 
-SweptValues ValuesOf(const SweepAxis& axis)
+SweptValues ValuesOf(SweepAxis axis)
 {
-    SweptValues swept{axis.option, axis.values, {}};
-    for (const std::string& text : axis.values) {
+    SweptValues swept{std::move(axis.option), std::move(axis.values), {}};
+    swept.values.reserve(swept.texts.size());
+    for (const std::string& text : swept.texts) {
         try {
             swept.values.push_back(TextToDecimal(text));
         } catch (const std::exception&) {
@@ -25,10 +26,13 @@ SweptValues ValuesOf(const SweepAxis& axis)
 
 FieldSweep::FieldSweep(const BatchRun& base, const std::string& option, const std::string& from,
                        const std::string& to, const std::string& step, std::size_t maxRuns)
-    : base_(base), axis_(ReadSweep(option + "=" + from + ":" + to + ":" + step)), values_(ValuesOf(axis_))
+    : base_(base)
 {
-    if (axis_.values.size() > maxRuns) {
-        throw UsageError("sweep dáva " + std::to_string(axis_.values.size()) + " behov, najviac " +
+    SweepAxis axis = ReadSweep(option + "=" + from + ":" + to + ":" + step);
+    field_ = axis.field;
+    values_ = ValuesOf(std::move(axis));
+    if (Count() > maxRuns) {
+        throw UsageError("sweep dáva " + std::to_string(Count()) + " behov, najviac " +
                          std::to_string(maxRuns));
     }
 }
@@ -40,14 +44,14 @@ std::string FieldSweep::Header() const
 
 bool FieldSweep::Next(Run& run)
 {
-    if (next_ >= axis_.values.size()) return false;
+    if (Done()) return false;
     run.index = next_;
     next_ += stride_;
     BatchRun row = base_;
-    row.fields.*axis_.field = axis_.values[run.index];
+    row.fields.*field_ = values_.texts[run.index];
     DiscardingChart none;
     RowRun done = RunRow(row, {&none, &none, &none, &none}, true);
-    run.value = axis_.values[run.index];
+    run.value = values_.texts[run.index];
     run.message = ShownOnTerminal(done.message);
     run.line = SummaryLine(run.index + 1, row, done.outcome, run.message, done.result, {}, true,
                            done.measurement ? &*done.measurement : nullptr);

@@ -13,8 +13,9 @@
 
 namespace nelin {
 
-// The swept values as numbers too; a text that is no number is NaN.
-SweptValues ValuesOf(const SweepAxis& axis);
+// The swept values as numbers too, the texts moved along; a text that is
+// no number is NaN.
+SweptValues ValuesOf(SweepAxis axis);
 
 // The most runs of a sweep in the page.
 inline constexpr std::size_t MaxPageSweepRuns = 1000;
@@ -26,8 +27,8 @@ public:
     FieldSweep(const BatchRun& base, const std::string& option, const std::string& from, const std::string& to,
                const std::string& step, std::size_t maxRuns);
 
-    std::size_t Count() const { return axis_.values.size(); }
-    bool Done() const { return next_ >= axis_.values.size(); }
+    std::size_t Count() const { return values_.texts.size(); }
+    bool Done() const { return next_ >= values_.texts.size(); }
     // Runs only every `stride`-th value from `offset` on, so that several
     // workers share a sweep.
     void Share(std::size_t offset, std::size_t stride)
@@ -51,7 +52,7 @@ public:
 
 private:
     BatchRun base_;
-    SweepAxis axis_;
+    std::string ParameterFieldTexts::*field_ = nullptr;
     SweptValues values_;
     std::size_t next_ = 0, stride_ = 1;
 };

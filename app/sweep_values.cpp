@@ -114,6 +114,7 @@ SweepAxis ReadSweep(std::string_view text)
     if ((last - first) != 0 && ((last - first) > 0) != (by > 0)) Refuse(text, "má krok so znamienkom, ktorý od OD k DO nevedie");
     const Wide count = (last - first) / by + 1;
     if (count > static_cast<Wide>(MaxSweepRuns)) Refuse(text, "dáva viac ako 100000 behov");
+    axis.values.reserve(static_cast<std::size_t>(count));
     for (Wide k = 0; k < count; ++k) axis.values.push_back(DecimalText(first + k * by, scale));
     return axis;
 }

@@ -1,17 +1,23 @@
 #include "batch/sweep.h"
 
+#include "app/field_sweep.h"
+
 namespace nelin {
 
-SweepRows::SweepRows(const BatchRun& base, std::vector<SweepAxis> axes) : base_(base), axes_(std::move(axes))
+SweepRows::SweepRows(const BatchRun& base, std::vector<SweepAxis> axes) : base_(base)
 {
-    for (std::size_t a = 0; a < axes_.size(); ++a) {
+    for (std::size_t a = 0; a < axes.size(); ++a) {
         for (std::size_t b = 0; b < a; ++b) {
-            if (axes_[a].field == axes_[b].field) {
-                throw UsageError("voľba --sweep: pole " + axes_[a].option + " je v nej dvakrát");
+            if (axes[a].field == axes[b].field) {
+                throw UsageError("voľba --sweep: pole " + axes[a].option + " je v nej dvakrát");
             }
         }
-        count_ *= axes_[a].values.size();
+        count_ *= axes[a].values.size();
         if (count_ > MaxSweepRuns) throw UsageError("voľba --sweep: mriežka dáva viac ako 100000 behov");
+    }
+    for (SweepAxis& axis : axes) {
+        fields_.push_back(axis.field);
+        values_.push_back(ValuesOf(std::move(axis)));
     }
 }
 
@@ -23,9 +29,10 @@ bool SweepRows::Next(TableRow& row)
     row.run = base_;
     // The first axis changes slowest.
     std::size_t index = next_, stride = count_;
-    for (const SweepAxis& axis : axes_) {
-        stride /= axis.values.size();
-        row.run.fields.*axis.field = axis.values[index / stride];
+    for (std::size_t a = 0; a < fields_.size(); ++a) {
+        const std::vector<std::string>& texts = values_[a].texts;
+        stride /= texts.size();
+        row.run.fields.*fields_[a] = texts[index / stride];
         index %= stride;
     }
     ++next_;

@@ -5,6 +5,7 @@
 
 #include "app/sweep_values.h"
 #include "batch/run_table.h"
+#include "output/sweep_charts.h"
 
 #include <cstddef>
 #include <string>
@@ -21,10 +22,14 @@ public:
     SweepRows(const BatchRun& base, std::vector<SweepAxis> axes);
     bool Next(TableRow& row) override;
     std::size_t Count() const { return count_; }
+    // The axes' values, texts and numbers, held once for the rows and the
+    // pictures: taken when the rows are done, they make none any more.
+    std::vector<SweptValues> TakeValues() { return std::move(values_); }
 
 private:
     BatchRun base_;
-    std::vector<SweepAxis> axes_;
+    std::vector<std::string ParameterFieldTexts::*> fields_;
+    std::vector<SweptValues> values_;
     std::size_t count_ = 1, next_ = 0;
 };
 

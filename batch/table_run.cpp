@@ -202,10 +202,8 @@ int RunSweep(const BatchOptions& options, Console& console, const PicturesMaker&
 {
     std::vector<SweepAxis> axes;
     for (const std::string& sweep : options.sweeps) axes.push_back(ReadSweep(sweep));
-    std::vector<SweptValues> swept;
-    for (const SweepAxis& axis : axes) swept.push_back(ValuesOf(axis));
     SweepRows rows(options.run, std::move(axes));
-    return RunRows(options, console, makePictures, {rows, rows.Count(), rows.Count(), {}, {}, std::move(swept)});
+    return RunRows(options, console, makePictures, {rows, rows.Count(), rows.Count(), {}, {}, &rows});
 }
 
 int RunRows(const BatchOptions& options, Console& console, const PicturesMaker& makePictures, const Rows& table)
@@ -250,9 +248,13 @@ int RunRows(const BatchOptions& options, Console& console, const PicturesMaker& 
     const unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     // A sweep's rows are measured for its pictures, whether or not the
     // summary shows the measurements.
-    const bool sweep = !table.swept.empty();
+    const bool sweep = table.sweep != nullptr;
     ComputedRows computed(reader, outputs, pictures, jobs, options.measure || sweep);
-    SweepResults measured{table.swept, {}, {}};
+    SweepResults measured;
+    if (sweep) {
+        measured.amplitude.reserve(rows);
+        measured.growth.reserve(rows);
+    }
     ComputedRow done;
     try {
         while (computed.Next(done)) {
@@ -300,6 +302,7 @@ int RunRows(const BatchOptions& options, Console& console, const PicturesMaker& 
         }
         if (sweep) {
             progress.Clear();
+            measured.axes = table.sweep->TakeValues();
             const std::vector<std::string> names = SweepPictureNames(measured.axes.size(), options.extension);
             folder.Record(names);
             makePictures(options.width, options.height)

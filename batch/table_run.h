@@ -6,6 +6,7 @@
 #include "batch/command_line.h"
 #include "batch/console.h"
 #include "batch/run_table.h"
+#include "batch/sweep.h"
 #include "output/sweep_charts.h"
 
 namespace nelin {
@@ -19,13 +20,13 @@ int RunSweep(const BatchOptions& options, Console& console, const PicturesMaker&
 // Rows to run into the out folder: where they come from, how many, the
 // number of the last (for the names' width), the note columns, the table's
 // file (never removed from the folder; empty for none) and, for a sweep,
-// the swept values, whose pictures the folder gets at the end.
+// its rows, whose pictures the folder gets at the end.
 struct Rows {
     RowSource& source;
     std::size_t count, lastLine;
     std::vector<std::string> notes;
     std::string tableName;
-    std::vector<SweptValues> swept;
+    SweepRows* sweep = nullptr;
 };
 int RunRows(const BatchOptions& options, Console& console, const PicturesMaker& makePictures, const Rows& rows);
 

@@ -3,6 +3,7 @@
 #include "model/integrator.h"
 #include "platform/float_ops.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace nelin {
@@ -31,7 +32,15 @@ void IntegrateCircuit(SimulationParameters& p, SampleBuffers& s)
     s.IcSamples[0] = 0;
     ApplyStepLimit(p);
     const SimulationParameters& params = p;
-    IntegrateRKN([&params](double t, double uc, double duc) { return CircuitRhs(params, t, uc, duc); },
+    // 1/R is the same at every call: it is divided once, at the first call
+    // and at the place where CircuitRhs divides, so that a fault of R = 0
+    // comes where it always does.
+    std::optional<Extended> conductance;
+    const auto once = [&conductance, &params] {
+        if (!conductance) conductance = Divide(1, params.R);
+        return *conductance;
+    };
+    IntegrateRKN([&params, &once](double, double uc, double duc) { return detail::Rhs(params, uc, duc, once); },
                  s.UcSamples, s.IcSamples, 0.0, p.Uc0, 0.0, p.StepSize, p.StepCount);
 }
 

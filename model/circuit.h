@@ -33,6 +33,21 @@ inline Extended SlopePolynomial(Extended u)
     return (((b[4] * u + b[3]) * u + b[2]) * u + b[1]) * u + b[0];
 }
 
+// The right-hand side with 1/R from `conductance`, called where the
+// formula divides.
+template <class Conductance>
+double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& conductance)
+{
+    const double d = RoundToDouble(Extended{p.Uo} - uc);
+    // The slope stays extended, so it is finite for any d: without the diode
+    // it is multiplied by 0 and never faults. That product is 0 whatever the
+    // slope is, so it is not evaluated then.
+    const double g = p.DiodeMode == WithoutDiode ? 0.0 : RoundToDouble(SlopePolynomial(d) * (p.DiodeMode - WithoutDiode));
+    const Extended a = (conductance() + g) * duc;
+    const Extended b = Divide(uc, p.L);
+    return RoundToDouble(Divide(-(a + b), p.C));
+}
+
 } // namespace detail
 
 // Uc'' [V/s^2] at capacitor voltage uc [V] and its rate of change duc [V/s];
@@ -41,14 +56,7 @@ inline Extended SlopePolynomial(Extended u)
 // times a run.
 inline double CircuitRhs(const SimulationParameters& p, double /*t*/, double uc, double duc)
 {
-    const double d = RoundToDouble(Extended{p.Uo} - uc);
-    // The slope stays extended, so it is finite for any d: without the diode
-    // it is multiplied by 0 and never faults. That product is 0 whatever the
-    // slope is, so it is not evaluated then.
-    const double g = p.DiodeMode == WithoutDiode ? 0.0 : RoundToDouble(detail::SlopePolynomial(d) * (p.DiodeMode - WithoutDiode));
-    const Extended a = (Divide(1, p.R) + g) * duc;
-    const Extended b = Divide(uc, p.L);
-    return RoundToDouble(Divide(-(a + b), p.C));
+    return detail::Rhs(p, uc, duc, [&p] { return Divide(1, p.R); });
 }
 
 // A step above MaxStepSize is lowered to it; every other step stays.

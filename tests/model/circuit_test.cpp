@@ -68,8 +68,10 @@ TEST(CircuitRhs, DefaultCircuit)
 
 TEST(CircuitRhs, ZeroParametersFaultAtTheFirstDivision)
 {
-    struct Row { double r, l, c, uc; FloatFault fault; };
-    for (const Row& row : {Row{0, 0.01, 0.0001, 0.1, FloatFault::DivisionByZero},
+    struct Row { double r, l, c, uc; FloatFault fault; double uo = DefaultParameters().Uo; };
+    // Uo - Uc beyond the double range faults before R is divided by.
+    for (const Row& row : {Row{0, 0.01, 0.0001, -1e308, FloatFault::Overflow, 1e308},
+                           Row{0, 0.01, 0.0001, 0.1, FloatFault::DivisionByZero},
                            Row{0, 0, 0, 0, FloatFault::DivisionByZero},
                            Row{1000, 0, 0.0001, 0.1, FloatFault::DivisionByZero},
                            Row{1000, 0, 0.0001, 0, FloatFault::InvalidOperation},
@@ -81,6 +83,7 @@ TEST(CircuitRhs, ZeroParametersFaultAtTheFirstDivision)
             p.L = row.l;
             p.C = row.c;
             p.Uc0 = row.uc;
+            p.Uo = row.uo;
             RunState state;
             state.Parameters = p;
             try {
@@ -89,9 +92,11 @@ TEST(CircuitRhs, ZeroParametersFaultAtTheFirstDivision)
             } catch (const FloatingPointError& e) {
                 EXPECT_EQ(e.fault(), row.fault) << "R " << row.r << " L " << row.l << " C " << row.c;
             }
-            // With no step there is no evaluation and no fault.
+            // With no step there is no evaluation and no division fault.
             state.Parameters.StepCount = 0;
-            EXPECT_NO_THROW(FullRun(state.Parameters));
+            if (row.fault != FloatFault::Overflow) {
+                EXPECT_NO_THROW(FullRun(state.Parameters));
+            }
         }
     }
 }

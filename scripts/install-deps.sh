@@ -3,7 +3,7 @@
 # is missing, and the Slovak locale that the tests switch to.
 set -eu
 
-PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libgtest-dev libbenchmark-dev libcli11-dev libxlsxwriter-dev python3-openpyxl
+PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqcustomplot-dev libgtest-dev libbenchmark-dev libcli11-dev libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui
 fonts-liberation2 fonts-dejavu-core locales
 xvfb xdotool xclip x11-utils imagemagick poppler-utils dbus-x11 at-spi2-core python3-pyatspi ngspice
 clang libclang-rt-14-dev desktop-file-utils appstream

@@ -254,36 +254,46 @@ TEST(BatchProgram, TheWorkbookHoldsTheSummarysValues)
     EXPECT_EQ(batch.status, 2);
     const QDir runs(folder.filePath(QStringLiteral("runs")));
     const auto summary = ParseCsv(Read(runs.filePath(QStringLiteral("summary.csv"))).toStdString());
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(NELIN_TESTS_DIR "/batch/read_workbook.py"), runs.filePath(QStringLiteral("summary.xlsx"))});
-    ASSERT_TRUE(reader.waitForFinished(60000));
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    const QJsonArray rows = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
-    ASSERT_EQ(static_cast<std::size_t>(rows.size()), summary.size());
-    std::size_t numbers = 0;
-    for (std::size_t r = 0; r < summary.size(); ++r) {
-        const QJsonArray cells = rows[static_cast<int>(r)].toArray();
-        for (std::size_t c = 0; c < summary[r].size(); ++c) {
-            const std::string& text = summary[r][c];
-            const QJsonValue cell = c < static_cast<std::size_t>(cells.size()) ? cells[static_cast<int>(c)] : QJsonValue();
-            if (cell.isDouble()) {
-                ++numbers;
-                const double value = std::stod(text);
-                EXPECT_LE(std::abs(cell.toDouble() - value), 1e-15 * std::abs(value)) << r << "," << c << ": " << text;
-            } else if (cell.isString()) {
-                EXPECT_EQ(cell.toString().toStdString(), text) << r << "," << c;
-            } else {
-                EXPECT_EQ(text, "") << r << "," << c;
+    // As openpyxl reads the cells, and as LibreOffice opens the book and
+    // saves it as CSV: its numbers have 15 significant digits.
+    struct Reader {
+        const char* name;
+        QStringList options;
+        double tolerance;
+    };
+    for (const Reader& each : {Reader{"openpyxl", {}, 1e-15}, Reader{"LibreOffice", {QStringLiteral("--libreoffice")}, 5e-15}}) {
+        SCOPED_TRACE(each.name);
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(NELIN_TESTS_DIR "/batch/read_workbook.py")}
+                                                             << each.options << runs.filePath(QStringLiteral("summary.xlsx")));
+        ASSERT_TRUE(reader.waitForFinished(180000));
+        ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+        const QJsonArray rows = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+        ASSERT_EQ(static_cast<std::size_t>(rows.size()), summary.size());
+        std::size_t numbers = 0;
+        for (std::size_t r = 0; r < summary.size(); ++r) {
+            const QJsonArray cells = rows[static_cast<int>(r)].toArray();
+            for (std::size_t c = 0; c < summary[r].size(); ++c) {
+                const std::string& text = summary[r][c];
+                const QJsonValue cell = c < static_cast<std::size_t>(cells.size()) ? cells[static_cast<int>(c)] : QJsonValue();
+                if (cell.isDouble()) {
+                    ++numbers;
+                    const double value = std::stod(text);
+                    EXPECT_LE(std::abs(cell.toDouble() - value), each.tolerance * std::abs(value)) << r << "," << c << ": " << text;
+                } else if (cell.isString()) {
+                    EXPECT_EQ(cell.toString().toStdString(), text) << r << "," << c;
+                } else {
+                    EXPECT_EQ(text, "") << r << "," << c;
+                }
             }
         }
+        // Line, the seven parameters, the diode, Uc and Ic of each of the two
+        // runs; the line, six parameters and the diode of the refused row; the
+        // line of the skipped one.
+        EXPECT_EQ(numbers, 2 * 11 + 8 + 1);
+        EXPECT_EQ(rows[1].toArray()[3].toDouble(), 0.15);
+        EXPECT_EQ(rows[3].toArray()[13].toString().toStdString(), "len poznámka");
     }
-    // Line, the seven parameters, the diode, Uc and Ic of each of the two
-    // runs; the line, six parameters and the diode of the refused row; the
-    // line of the skipped one.
-    EXPECT_EQ(numbers, 2 * 11 + 8 + 1);
-    EXPECT_EQ(rows[1].toArray()[3].toDouble(), 0.15);
-    EXPECT_EQ(rows[3].toArray()[13].toString().toStdString(), "len poznámka");
 }
 
 TEST(BatchProgram, ATableWithBadRowsRunsTheOthersAndSaysSo)

@@ -8,7 +8,8 @@
 //   - a table of 1,000,000 runs with a CSV each, on every core and on one;
 //   - a sweep of 1,000 runs of 1000 steps with the diode, measured, no
 //     per-run files, and a sweep of 100,000 one-step runs with a summary;
-// each with the peak resident memory of its process.
+// each with the peak resident memory of its process; a table's figures
+// beside tar -x of the same files.
 //
 //   batch_bench [RUNS]   (default 101 single runs, 3 tables)
 #include <sys/resource.h>
@@ -32,7 +33,9 @@ namespace {
 // The peak resident memory of the last process run, in MB.
 double lastPeakMb = 0;
 
-double RunMs(std::vector<std::string> arguments, const std::string& folder)
+// `expected`: the exit status the command ends with when it works (a sweep
+// whose runs partly fault ends with 1).
+double RunMs(std::vector<std::string> arguments, const std::string& folder, int expected = 0)
 {
     if (arguments.empty() || arguments[0] != "/bin/tar") arguments.insert(arguments.begin(), NELIN_BATCH);
     std::vector<char*> argv;
@@ -53,7 +56,7 @@ double RunMs(std::vector<std::string> arguments, const std::string& folder)
     lastPeakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != expected) {
         std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(1);
     }
@@ -69,7 +72,7 @@ double Median(std::vector<double> values)
 // Before each run: what `fresh` names is removed and everything written so
 // far is on disk, so that one run's write-back does not slow the next.
 void Report(const char* what, const std::vector<std::string>& arguments, const std::string& folder, int runs,
-            const std::filesystem::path& fresh = {})
+            const std::filesystem::path& fresh = {}, int expected = 0)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -77,7 +80,7 @@ void Report(const char* what, const std::vector<std::string>& arguments, const s
             std::filesystem::remove_all(fresh);
             ::sync();
         }
-        times.push_back(RunMs(arguments, folder));
+        times.push_back(RunMs(arguments, folder, expected));
     }
     std::printf("%-58s median %9.2f ms   min %9.2f ms   peak %6.1f MB   (%d runs)\n", what, Median(times),
                 *std::min_element(times.begin(), times.end()), lastPeakMb, runs);
@@ -99,7 +102,7 @@ int main(int argc, char* argv[])
     Report("sweep of 1,000 runs, 1000 steps, diode, --measure, summary and pictures",
            {"--sweep", "uo=0:0.999:0.001", "--steps", "1000", "--diode", "--measure", "--outputs", "none", "--out",
             "sweep"},
-           folder, std::max(runs / 10, 1), folder / "sweep");
+           folder, std::max(runs / 10, 1), folder / "sweep", 1); // the runs above Uo = 0.85 overflow
     Report("sweep of 100,000 one-step runs, summary and pictures",
            {"--sweep", "uo=0:9.9999:0.0001", "--steps", "1", "--outputs", "none", "--out", "sweep"}, folder, 1,
            folder / "sweep");
@@ -135,6 +138,8 @@ int main(int argc, char* argv[])
     Report("  the same, --jobs 1",
            {"--table", "million.csv", "--out", "million", "--outputs", "csv", "--jobs", "1"}, folder, 1,
            folder / "million");
+    RunMs({"/bin/tar", "-cf", "million.tar", "million"}, folder);
+    Report("  tar -x of the same files", {"/bin/tar", "-xf", "million.tar"}, folder, 1, folder / "million");
 
     std::filesystem::remove_all(folder);
     return 0;

@@ -44,7 +44,7 @@ BatchResult RunBatch(const BatchRun& run, const RunCharts& charts)
     result.outcome = press.outcome;
     result.message = MessageOf(press).text;
     ShownSamples shown = CompletedSamples(state, press);
-    result.samples = shown.samples;
+    result.samples = std::move(shown.samples);
     result.lastSample = shown.last;
     result.ran = press.ran;
     result.failedField = press.failedField;
@@ -58,9 +58,10 @@ bool Produced(const BatchResult& result)
 
 Measurement Measured(const BatchResult& result)
 {
-    const std::size_t count = result.lastSample >= 0 ? static_cast<std::size_t>(result.lastSample) + 1 : 0;
-    return MeasureRun(result.samples.TimeSamples.data(), result.samples.UcSamples.data(),
-                      result.samples.IcSamples.data(), count);
+    if (!result.samples || result.lastSample < 0) return MeasureRun(nullptr, nullptr, nullptr, 0);
+    const SampleBuffers& s = *result.samples;
+    return MeasureRun(s.TimeSamples.data(), s.UcSamples.data(), s.IcSamples.data(),
+                      static_cast<std::size_t>(result.lastSample) + 1);
 }
 
 std::string Named(const BatchResult& result, std::string_view prefix)

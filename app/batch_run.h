@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +34,9 @@ struct BatchResult {
     std::string message; // as the window's box shows it; empty when Ok
     LineLog log;
     // The samples 0 ... lastSample of what the run showed, completed as a
-    // full run completes them; lastSample is -1 when there is none.
-    SampleBuffers samples;
+    // full run completes them; lastSample is -1 and samples null when there
+    // is none. Held apart, so that a result moves without copying them.
+    std::shared_ptr<const SampleBuffers> samples;
     std::int32_t lastSample = -1;
     // Whether the run got past reading and checking the fields; a run that
     // did not produced nothing to write.

@@ -92,18 +92,20 @@ ShownSamples CompletedSamples(const RunState& state, const PressResult& press)
     ShownSamples shown;
     if (press.lastSample < 0) return shown;
     if (press.samplesComplete) {
-        shown.samples = state.Samples;
+        shown.samples = std::make_unique<SampleBuffers>(state.Samples);
         shown.last = press.lastSample;
         return shown;
     }
     SimulationParameters p = state.Parameters;
+    auto samples = std::make_unique<SampleBuffers>();
     try {
-        IntegrateCircuit(p, shown.samples);
-        for (std::int32_t i = 0; i <= press.lastSample; ++i) DeriveSample(p, shown.samples, i);
-        shown.last = press.lastSample;
+        IntegrateCircuit(p, *samples);
+        for (std::int32_t i = 0; i <= press.lastSample; ++i) DeriveSample(p, *samples, i);
     } catch (const FloatingPointError&) {
-        shown.last = -1; // the run faults before any sample it shows
+        return shown; // the run faults before any sample it shows
     }
+    shown.samples = std::move(samples);
+    shown.last = press.lastSample;
     return shown;
 }
 

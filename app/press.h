@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -60,8 +61,8 @@ PressResult PressHelp(RunState& state, OutputLog& log);
 // completes them: a walk's presses complete only the sample they show, so
 // the others are computed again from the same parameters.
 struct ShownSamples {
-    SampleBuffers samples;
-    std::int32_t last = -1; // -1: none
+    std::unique_ptr<SampleBuffers> samples; // null when there is none
+    std::int32_t last = -1;                 // -1: none
 };
 ShownSamples CompletedSamples(const RunState& state, const PressResult& press);
 

@@ -26,11 +26,11 @@ std::string SummaryLine(std::size_t line, const BatchRun& run, std::string_view 
         text += run.diode ? ",1," : ",0,";
     }
     text += std::string(outcome) + ',' + CsvField(message) + ',';
-    if (result.lastSample >= 0) {
+    if (result.samples && result.lastSample >= 0) {
         const auto last = static_cast<std::size_t>(result.lastSample);
-        AppendShortest(text, result.samples.UcSamples[last]);
+        AppendShortest(text, result.samples->UcSamples[last]);
         text += ',';
-        AppendShortest(text, result.samples.IcSamples[last]);
+        AppendShortest(text, result.samples->IcSamples[last]);
     } else {
         text += ',';
     }

@@ -13,7 +13,8 @@ std::string SavedLogBytes(const BatchResult& result)
 
 std::string CsvBytes(const BatchResult& result)
 {
-    return SamplesCsv(result.samples, result.lastSample);
+    if (!result.samples) return SamplesCsv(SampleBuffers{}, -1);
+    return SamplesCsv(*result.samples, result.lastSample);
 }
 
 Pictures::Pictures(bool wanted, const PicturesMaker& make, const BatchOptions& options) : options_(options)

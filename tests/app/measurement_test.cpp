@@ -112,8 +112,8 @@ TEST(Measurement, LinearPeriodIsTheFormulas)
         const BatchResult result = RunBatch(run, {&none, &none, &none, &none});
         ASSERT_EQ(result.outcome, BatchOutcome::Ok);
         const auto count = static_cast<std::size_t>(result.lastSample + 1);
-        const Measurement m = MeasureRun(result.samples.TimeSamples.data(), result.samples.UcSamples.data(),
-                                         result.samples.IcSamples.data(), count);
+        const Measurement m = MeasureRun(result.samples->TimeSamples.data(), result.samples->UcSamples.data(),
+                                         result.samples->IcSamples.data(), count);
         const double r = std::stod(circuit.r), l = std::stod(circuit.l), c = std::stod(circuit.c);
         const double omega = std::sqrt(1 / (l * c) - 1 / ((2 * r * c) * (2 * r * c)));
         ASSERT_TRUE(m.period) << circuit.r;
@@ -137,8 +137,8 @@ TEST(Measurement, DiodeGrowthIsTheSmallSignalFormulasAndStartsWhereItShould)
         const BatchResult result = RunBatch(run, {&none, &none, &none, &none});
         EXPECT_EQ(result.outcome, BatchOutcome::Ok) << uo;
         const Measurement m =
-            MeasureRun(result.samples.TimeSamples.data(), result.samples.UcSamples.data(),
-                       result.samples.IcSamples.data(), static_cast<std::size_t>(result.lastSample + 1));
+            MeasureRun(result.samples->TimeSamples.data(), result.samples->UcSamples.data(),
+                       result.samples->IcSamples.data(), static_cast<std::size_t>(result.lastSample + 1));
         const double r = 1000, c = 0.0001;
         formula = std::exp(-(1 / r + DiodeSlope(std::stod(text))) * m.period.value_or(0) / (2 * c));
         return m.growth.value_or(0);

@@ -88,11 +88,11 @@ TEST(BatchRun, SamplesOfAWalkAreThoseOfAFullRun)
     const BatchResult full = RunBatch(walk, NoCharts());
     ASSERT_EQ(stepped.lastSample, 7);
     for (std::size_t i = 0; i <= 7; ++i) {
-        EXPECT_EQ(stepped.samples.TimeSamples[i], full.samples.TimeSamples[i]) << i;
-        EXPECT_EQ(stepped.samples.UcSamples[i], full.samples.UcSamples[i]) << i;
-        EXPECT_EQ(stepped.samples.IcSamples[i], full.samples.IcSamples[i]) << i;
-        EXPECT_EQ(stepped.samples.UdSamples[i], full.samples.UdSamples[i]) << i;
-        EXPECT_EQ(stepped.samples.IdSamples[i], full.samples.IdSamples[i]) << i;
+        EXPECT_EQ(stepped.samples->TimeSamples[i], full.samples->TimeSamples[i]) << i;
+        EXPECT_EQ(stepped.samples->UcSamples[i], full.samples->UcSamples[i]) << i;
+        EXPECT_EQ(stepped.samples->IcSamples[i], full.samples->IcSamples[i]) << i;
+        EXPECT_EQ(stepped.samples->UdSamples[i], full.samples->UdSamples[i]) << i;
+        EXPECT_EQ(stepped.samples->IdSamples[i], full.samples->IdSamples[i]) << i;
     }
 }
 
@@ -101,7 +101,7 @@ TEST(BatchRun, PointsGoIntoTheChartsHandedIn)
     testing_support::VectorChart chart[4];
     const BatchResult result = RunBatch(With(&ParameterFieldTexts::StepCount, "20"), {&chart[0], &chart[1], &chart[2], &chart[3]});
     for (const auto& c : chart) EXPECT_EQ(c.points.size(), 20u);
-    EXPECT_EQ(chart[0].points.back().second, result.samples.UcSamples[20]);
+    EXPECT_EQ(chart[0].points.back().second, result.samples->UcSamples[20]);
 }
 
 } // namespace

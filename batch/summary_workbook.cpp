@@ -1,6 +1,7 @@
 #include "batch/summary_workbook.h"
 
 #include "output/csv_text.h"
+#include "platform/atomic_file.h"
 #include "platform/byte_source.h"
 #include "platform/errors.h"
 #include "platform/folders.h"
@@ -8,11 +9,13 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nelin {
@@ -64,7 +67,7 @@ private:
 
 } // namespace
 
-void WriteSummaryWorkbook(const std::string& csvName, const std::string& xlsxName)
+std::size_t WriteSummaryWorkbook(const std::string& csvName, const std::string& xlsxName, std::size_t maxRows)
 {
     // A name of its own beside the workbook, taken by mkstemp, written by
     // the library and then put in the workbook's place.
@@ -88,8 +91,13 @@ void WriteSummaryWorkbook(const std::string& csvName, const std::string& xlsxNam
     lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "súhrn");
     CsvRecord record;
     lxw_row_t row = 0;
+    std::size_t left = 0;
     bool measured = false;
-    while (reader.Next(record) && row < LXW_ROW_MAX) {
+    while (reader.Next(record)) {
+        if (row >= std::min<std::size_t>(maxRows, LXW_ROW_MAX)) {
+            ++left;
+            continue;
+        }
         if (row == 0) measured = record.cells.size() > 13 && record.cells[13] == "period_s";
         for (std::size_t column = 0; column < record.cells.size() && column < LXW_COL_MAX; ++column) {
             const std::string& cell = record.cells[column];
@@ -105,8 +113,12 @@ void WriteSummaryWorkbook(const std::string& csvName, const std::string& xlsxNam
         ++row;
     }
     if (book.Close() != LXW_NO_ERROR) FailWrite(xlsxName, EIO);
+    // mkstemp made it for its owner alone; it is as shareable as the
+    // summary beside it.
+    if (::chmod(temporary.c_str(), NewFileMode()) != 0) FailCreate(xlsxName, errno);
     if (::rename(temporary.c_str(), xlsxName.c_str()) != 0) FailCreate(xlsxName, errno);
     removing.keep = true;
+    return left;
 }
 
 } // namespace nelin

@@ -231,7 +231,12 @@ int RunRows(const BatchOptions& options, Console& console, const PicturesMaker& 
     // that cannot be written is told and makes the status a file error.
     const auto workbook = [&](int status) {
         try {
-            WriteSummaryWorkbook(summaryName, options.out + "/" + std::string(SummaryWorkbookName));
+            const std::size_t left = WriteSummaryWorkbook(summaryName, options.out + "/" + std::string(SummaryWorkbookName));
+            if (left > 0) {
+                Complain(console, std::string(SummaryWorkbookName) + " má len prvých " +
+                                      std::to_string(MaxWorkbookRows) + " riadkov súhrnu, ďalších " +
+                                      std::to_string(left) + " je len v " + std::string(SummaryName));
+            }
             return status;
         } catch (const FileError& error) {
             Complain(console, FileErrorDetail(error));

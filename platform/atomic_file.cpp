@@ -35,12 +35,6 @@ private:
 // The mode of every saved file: 0666 less the process's umask, whatever
 // stood at the name before, so that a save never passes on a set-id, sticky
 // or world-writable bit of an earlier file or of a link's target.
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 // The folder that holds `name`.
 std::string FolderOf(const std::string& name)
@@ -61,6 +55,13 @@ void FlushFolderEntry(const std::string& folder)
 }
 
 } // namespace
+
+unsigned NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
 
 void WriteWholeFile(const std::string& name, std::string_view bytes, Durability durability)
 {

@@ -26,6 +26,9 @@ enum class Durability { Flushed, Deferred };
 void WriteWholeFile(const std::string& name, std::string_view bytes,
                     Durability durability = Durability::Flushed);
 
+// The mode a new file gets: 0666 less the umask.
+unsigned NewFileMode();
+
 // Flushes to disk whatever was written to the file system that holds the
 // folder. Throws FileError.
 void FlushFileSystem(const std::string& folder);

@@ -4,7 +4,9 @@
 #include "app/parameter_fields.h"
 #include "app/batch_run.h"
 #include "output/csv_text.h"
+#include "batch/summary_workbook.h"
 #include "output/log_file.h"
+#include "platform/atomic_file.h"
 #include "tests/support/batch_process.h"
 #include "tests/support/fakes.h"
 #include "tests/support/file_size_limit.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -294,6 +297,27 @@ TEST(BatchProgram, TheWorkbookHoldsTheSummarysValues)
         EXPECT_EQ(rows[1].toArray()[3].toDouble(), 0.15);
         EXPECT_EQ(rows[3].toArray()[13].toString().toStdString(), "len poznámka");
     }
+    // As shareable as the summary beside it.
+    EXPECT_EQ(QFileInfo(runs.filePath(QStringLiteral("summary.xlsx"))).permissions(),
+              QFileInfo(runs.filePath(QStringLiteral("summary.csv"))).permissions());
+}
+
+// A summary longer than a sheet: the workbook takes the lines a sheet
+// holds, and the caller learns how many it left to summary.csv.
+TEST(BatchProgram, AWorkbookTakesTheLinesASheetHolds)
+{
+    QTemporaryDir folder;
+    const std::string csv = folder.filePath(QStringLiteral("summary.csv")).toStdString();
+    const std::string xlsx = folder.filePath(QStringLiteral("summary.xlsx")).toStdString();
+    WriteWholeFile(csv, "line,steps\r\n2,10\r\n3,20\r\n4,30\r\n5,40\r\n");
+    EXPECT_EQ(WriteSummaryWorkbook(csv, xlsx, 3), 2u);
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(NELIN_TESTS_DIR "/batch/read_workbook.py"), QString::fromStdString(xlsx)});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(QJsonDocument::fromJson(reader.readAllStandardOutput()).toJson(QJsonDocument::Compact),
+              QByteArray(R"([["line","steps"],[2,10],[3,20]])"));
+    EXPECT_EQ(WriteSummaryWorkbook(csv, xlsx, 5), 0u);
 }
 
 TEST(BatchProgram, ATableWithBadRowsRunsTheOthersAndSaysSo)

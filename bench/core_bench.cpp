@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -80,6 +81,45 @@ void SteppingPressCore(benchmark::State& bench)
     }
 }
 
+// One operation of the extended format, over operands as the integrator's
+// formulas see them: normal, of both signs, near 1 in magnitude, so that a
+// chain of 1024 of them stays far from the format's limits. Each result is
+// the next operation's operand: the operations are timed one after another,
+// not side by side.
+template <class Operation>
+void ExtendedOperation(benchmark::State& bench, Operation operation)
+{
+    std::vector<Extended> operands;
+    double x = 0.7390851332151607;
+    for (int i = 0; i < 1024; ++i) {
+        x = x * 3.9 * (1 - x); // a logistic map: spread over (0, 1)
+        operands.push_back(Extended{(i % 3 == 0 ? -0.5 : 0.5) - x});
+    }
+    for (auto _ : bench) {
+        Extended acc = 1.25;
+        for (const Extended& b : operands) acc = operation(acc, b);
+        benchmark::DoNotOptimize(acc);
+    }
+    bench.SetItemsProcessed(bench.iterations() * 1024);
+}
+
+void ExtendedAdd(benchmark::State& bench)
+{
+    ExtendedOperation(bench, [](Extended a, Extended b) { return a + b; });
+}
+void ExtendedMultiply(benchmark::State& bench)
+{
+    ExtendedOperation(bench, [](Extended a, Extended b) { return a * b; });
+}
+void ExtendedDivide(benchmark::State& bench)
+{
+    ExtendedOperation(bench, [](Extended a, Extended b) { return a / b; });
+}
+void ExtendedRound(benchmark::State& bench)
+{
+    ExtendedOperation(bench, [](Extended a, Extended b) { return Extended{RoundToDouble(a * b)}; });
+}
+
 // What "Ulož" writes: four 400 x 350 BMP pictures and a log of 510 lines,
 // each file flushed to disk before and after its rename, or not.
 void SaveFiveFiles(benchmark::State& bench)
@@ -102,6 +142,10 @@ void SaveFiveFiles(benchmark::State& bench)
 
 } // namespace
 
+BENCHMARK(ExtendedAdd);
+BENCHMARK(ExtendedMultiply);
+BENCHMARK(ExtendedDivide);
+BENCHMARK(ExtendedRound);
 BENCHMARK(SaveFiveFiles)->ArgName("flushed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Integrate)->ArgName("diode")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IntegrateAndDerive)->ArgName("diode")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -52,7 +52,7 @@ std::int64_t NearestInteger(Extended q);
 [[noreturn]] void RaiseFloatFault(FloatFault fault);
 
 // a / b; 0/0 is an invalid operation, any other x/0 a division by zero.
-inline Extended Divide(Extended a, Extended b)
+[[gnu::always_inline]] inline Extended Divide(Extended a, Extended b)
 {
     if (IsZero(b)) {
         RaiseFloatFault(IsZero(a) ? FloatFault::InvalidOperation : FloatFault::DivisionByZero);
@@ -62,7 +62,7 @@ inline Extended Divide(Extended a, Extended b)
 
 // Rounds to the nearest double, ties to even; a result beyond the double
 // range is an overflow. Underflow passes silently as zero or a subnormal.
-inline double RoundToDouble(Extended x)
+[[gnu::always_inline]] inline double RoundToDouble(Extended x)
 {
     const double d = static_cast<double>(x);
     if (!std::isfinite(d)) {

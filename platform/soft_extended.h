@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace nelin {
 
@@ -219,11 +220,15 @@ struct SoftExtendedRounding {
     // `rest`, at an exponent the format can hold but for overflow.
     static SoftExtended Round(SoftExtended r, std::uint64_t significand, std::uint64_t rest, std::int64_t exponent)
     {
-        if (rest > soft_detail::TopBit || (rest == soft_detail::TopBit && (significand & 1) != 0)) {
-            if (++significand == 0) {
-                significand = soft_detail::TopBit;
-                ++exponent;
-            }
+        // Up when the rest is more than half the last place, or exactly half
+        // and the significand odd: without a branch, as which way it goes
+        // is a coin's toss that a processor cannot predict.
+        const std::uint64_t up = static_cast<std::uint64_t>(rest > soft_detail::TopBit) |
+                                 (static_cast<std::uint64_t>(rest == soft_detail::TopBit) & significand);
+        significand += up;
+        if (significand < up) { // carried out of the top
+            significand = soft_detail::TopBit;
+            ++exponent;
         }
         if (exponent > SoftExtended::MaxExponent) return Infinity(r.negative_);
         r.exponent_ = static_cast<std::int32_t>(exponent);
@@ -260,9 +265,71 @@ struct SoftExtendedRounding {
         return x.kind_ == SoftExtended::Kind::Finite && (x.significand_ & soft_detail::TopBit) != 0;
     }
 
-    static SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract)
+    // The operations: a path for normal operands and results, inlined where
+    // the formulas are, and beside it one out of line for all the rest.
+    [[gnu::always_inline]] static SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract)
     {
         b.negative_ = b.negative_ != subtract;
+        SoftExtended sum;
+        if (IsNormal(a) && IsNormal(b) && AddNormal(a, b, sum)) return sum;
+        return AddAny(a, b);
+    }
+
+    // The sum of two normal operands, the integrator's every addition, in
+    // 64-bit words: the larger one's significand, and below it the 64 bits
+    // that the smaller one reaches past it (their last bit sticky when it
+    // reaches further). False for a result below the normal range, which
+    // AddAny takes.
+    [[gnu::always_inline]] static bool AddNormal(SoftExtended a, SoftExtended b, SoftExtended& result)
+    {
+        using soft_detail::TopBit;
+        if (a.exponent_ < b.exponent_ || (a.exponent_ == b.exponent_ && a.significand_ < b.significand_)) std::swap(a, b);
+        const auto d = static_cast<std::uint32_t>(a.exponent_ - b.exponent_);
+        std::uint64_t low = 0, rest = 0; // b's significand shifted right by d
+        if (d == 0) {
+            low = b.significand_;
+        } else if (d < 64) {
+            low = b.significand_ >> d;
+            rest = b.significand_ << (64 - d);
+        } else if (d < 128) {
+            rest = b.significand_ >> (d - 64);
+            rest |= d > 64 && (b.significand_ << (128 - d)) != 0 ? 1u : 0u;
+        } else {
+            rest = 1;
+        }
+        std::int64_t exponent = a.exponent_;
+        if (a.negative_ == b.negative_) {
+            std::uint64_t sum = a.significand_ + low;
+            if (sum < low) { // carried into a 65th bit
+                rest = (rest >> 1) | (rest & 1) | (sum << 63);
+                sum = (sum >> 1) | TopBit;
+                ++exponent;
+            }
+            result = Round(a, sum, rest, exponent);
+            return true;
+        }
+        // |a| >= |b|: the difference is exact in the two words and keeps the
+        // sign of a; below it only a sticky bit when b reached past them.
+        std::uint64_t high = a.significand_ - low - (rest != 0 ? 1u : 0u);
+        rest = 0 - rest;
+        if ((high | rest) == 0) {
+            result = SoftExtended(); // an exact zero is positive
+            return true;
+        }
+        if ((high & TopBit) == 0) {
+            const int shift = soft_detail::LeadingZeros({high, rest});
+            exponent -= shift;
+            if (exponent < SoftExtended::MinExponent) return false;
+            const soft_detail::U128 p = soft_detail::ShiftLeft({high, rest}, shift);
+            high = p.hi;
+            rest = p.lo;
+        }
+        result = Round(a, high, rest, exponent);
+        return true;
+    }
+
+    [[gnu::noinline]] static SoftExtended AddAny(SoftExtended a, SoftExtended b)
+    {
         if (!IsNormal(a) || !IsNormal(b)) {
             if (a.IsNan() || b.IsNan()) return Nan();
             if (a.IsInfinite() || b.IsInfinite()) {
@@ -293,25 +360,28 @@ struct SoftExtendedRounding {
         return soft_detail::Less128(pb, pa) ? Pack(na, soft_detail::Subtract128(pa, pb), ea) : Pack(nb, soft_detail::Subtract128(pb, pa), ea);
     }
 
-    static SoftExtended Multiply(const SoftExtended& a, const SoftExtended& b)
+    [[gnu::always_inline]] static SoftExtended Multiply(const SoftExtended& a, const SoftExtended& b)
     {
-        const bool negative = a.negative_ != b.negative_;
         if (IsNormal(a) && IsNormal(b)) {
             // The product of two significands with their top bits set lies
             // in [2^126, 2^128): at most one bit to normalize.
             U128 p = soft_detail::Product(a.significand_, b.significand_);
-            std::int64_t exponent = std::int64_t{a.exponent_} + b.exponent_ + 1;
-            if ((p.hi & soft_detail::TopBit) == 0) {
-                p = {(p.hi << 1) | (p.lo >> 63), p.lo << 1};
-                --exponent;
-            }
+            // Shifted by that bit without a branch: either way is as likely.
+            const std::uint64_t shift = 1 - (p.hi >> 63);
+            p = {(p.hi << shift) | ((p.lo >> 63) & shift), p.lo << shift};
+            const std::int64_t exponent = std::int64_t{a.exponent_} + b.exponent_ + 1 - static_cast<std::int64_t>(shift);
             if (exponent >= SoftExtended::MinExponent) {
                 SoftExtended r;
-                r.negative_ = negative;
+                r.negative_ = a.negative_ != b.negative_;
                 return Round(r, p.hi, p.lo, exponent);
             }
-            return Pack(negative, p, exponent - 127);
         }
+        return MultiplyAny(a, b);
+    }
+
+    [[gnu::noinline]] static SoftExtended MultiplyAny(const SoftExtended& a, const SoftExtended& b)
+    {
+        const bool negative = a.negative_ != b.negative_;
         if (a.IsNan() || b.IsNan()) return Nan();
         if (a.IsInfinite() || b.IsInfinite()) {
             if (IsZero(a) || IsZero(b)) return Nan();
@@ -320,7 +390,38 @@ struct SoftExtendedRounding {
         return Pack(negative, soft_detail::Product(a.significand_, b.significand_), std::int64_t{a.exponent_} + b.exponent_ - 126);
     }
 
-    static SoftExtended Divide(const SoftExtended& a, const SoftExtended& b)
+    [[gnu::always_inline]] static SoftExtended Divide(const SoftExtended& a, const SoftExtended& b)
+    {
+        if (IsNormal(a) && IsNormal(b)) {
+            // One 64-bit quotient of the significands and its remainder
+            // decide the rounding: the quotient of two significands with
+            // their top bits set lies in (1/2, 2).
+            std::uint64_t remainder = 0, significand = 0, rest = 0;
+            std::int64_t exponent = std::int64_t{a.exponent_} - b.exponent_;
+            if (a.significand_ >= b.significand_) {
+                // In [1, 2): the integer bit, 63 bits of fraction, and the
+                // 64th as the top of the rest.
+                const std::uint64_t q = soft_detail::Quotient(a.significand_ - b.significand_, 0, b.significand_, remainder);
+                significand = soft_detail::TopBit | (q >> 1);
+                rest = (q << 63) | (remainder != 0 ? 1u : 0u);
+            } else {
+                // In (1/2, 1): 64 bits of fraction; the remainder against
+                // half the divisor says how the rest compares with half.
+                significand = soft_detail::Quotient(a.significand_, 0, b.significand_, remainder);
+                --exponent;
+                const std::uint64_t other = b.significand_ - remainder; // 2 x remainder against the divisor
+                rest = remainder == 0 ? 0 : remainder > other ? soft_detail::TopBit | 1u : remainder == other ? soft_detail::TopBit : 1u;
+            }
+            if (exponent >= SoftExtended::MinExponent) {
+                SoftExtended r;
+                r.negative_ = a.negative_ != b.negative_;
+                return Round(r, significand, rest, exponent);
+            }
+        }
+        return DivideAny(a, b);
+    }
+
+    [[gnu::noinline]] static SoftExtended DivideAny(const SoftExtended& a, const SoftExtended& b)
     {
         const bool negative = a.negative_ != b.negative_;
         if (!IsNormal(a) || !IsNormal(b)) {
@@ -381,11 +482,10 @@ inline SoftExtended::operator double() const
     std::uint64_t kept = significand_ >> 11;
     std::int64_t exponent = exponent_;
     const std::uint64_t rest = significand_ & 0x7FF;
-    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) {
-        if (++kept == std::uint64_t{1} << 53) {
-            kept >>= 1;
-            if (++exponent > 1023) return ToDoubleSlow();
-        }
+    kept += static_cast<std::uint64_t>(rest > 0x400) | (static_cast<std::uint64_t>(rest == 0x400) & kept);
+    if (kept == std::uint64_t{1} << 53) { // carried out of the top
+        kept >>= 1;
+        if (++exponent > 1023) return ToDoubleSlow();
     }
     const std::uint64_t bits = (negative_ ? TopBit : 0) | (static_cast<std::uint64_t>(exponent + 1023) << 52) |
                                (kept & ((std::uint64_t{1} << 52) - 1));
@@ -394,22 +494,22 @@ inline SoftExtended::operator double() const
     return x;
 }
 
-inline SoftExtended operator+(SoftExtended a, SoftExtended b)
+[[gnu::always_inline]] inline SoftExtended operator+(SoftExtended a, SoftExtended b)
 {
     return SoftExtendedRounding::Add(a, b, false);
 }
 
-inline SoftExtended operator-(SoftExtended a, SoftExtended b)
+[[gnu::always_inline]] inline SoftExtended operator-(SoftExtended a, SoftExtended b)
 {
     return SoftExtendedRounding::Add(a, b, true);
 }
 
-inline SoftExtended operator*(SoftExtended a, SoftExtended b)
+[[gnu::always_inline]] inline SoftExtended operator*(SoftExtended a, SoftExtended b)
 {
     return SoftExtendedRounding::Multiply(a, b);
 }
 
-inline SoftExtended operator/(SoftExtended a, SoftExtended b)
+[[gnu::always_inline]] inline SoftExtended operator/(SoftExtended a, SoftExtended b)
 {
     return SoftExtendedRounding::Divide(a, b);
 }

@@ -11,10 +11,8 @@ namespace nelin {
 using namespace soft_detail;
 using R = SoftExtendedRounding;
 
-SoftExtended SoftExtended::FromOtherDouble(double x)
+SoftExtended SoftExtended::FromOtherDouble(std::uint64_t bits)
 {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
     const bool negative = (bits >> 63) != 0;
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     if (((bits >> 52) & 0x7FF) == 0x7FF) {
@@ -37,17 +35,18 @@ SoftExtended::SoftExtended(std::uint64_t x)
     *this = R::Pack(false, x, 0);
 }
 
-double SoftExtended::ToDoubleSlow() const
+double SoftExtended::ToDoubleSlow(bool negative, std::int32_t exponentPart, std::uint64_t significandPart)
 {
     constexpr double Infinity = std::numeric_limits<double>::infinity();
-    if (kind_ == Kind::Nan) return negative_ ? -std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::quiet_NaN();
-    if (kind_ == Kind::Infinite) return negative_ ? -Infinity : Infinity;
-    if (significand_ == 0) return negative_ ? -0.0 : 0.0;
+    const SoftExtended x = R::Make(negative, exponentPart, significandPart);
+    if (x.IsNan()) return negative ? -std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::quiet_NaN();
+    if (x.IsInfinite()) return negative ? -Infinity : Infinity;
+    if (significandPart == 0) return negative ? -0.0 : 0.0;
     // The value is significand x 2^(exponent - 63), in [2^exponent, 2^(exponent + 1)).
-    const int zeros = __builtin_clzll(significand_);
-    const std::uint64_t significand = significand_ << zeros;
-    const std::int64_t exponent = std::int64_t{exponent_} - zeros;
-    if (exponent > 1023) return negative_ ? -Infinity : Infinity;
+    const int zeros = __builtin_clzll(significandPart);
+    const std::uint64_t significand = significandPart << zeros;
+    const std::int64_t exponent = std::int64_t{exponentPart} - zeros;
+    if (exponent > 1023) return negative ? -Infinity : Infinity;
     // The bits a double keeps: 53, fewer below its smallest normal exponent.
     const std::int64_t keep = exponent >= -1022 ? 53 : 53 - (-1022 - exponent);
     const std::int64_t shift = 64 - keep;
@@ -62,7 +61,7 @@ double SoftExtended::ToDoubleSlow() const
         if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
     }
     const double magnitude = std::ldexp(static_cast<double>(kept), static_cast<int>(exponent - keep + 1));
-    return negative_ ? -magnitude : magnitude;
+    return negative ? -magnitude : magnitude;
 }
 
 SoftExtended operator-(SoftExtended a)
@@ -94,7 +93,7 @@ SoftExtended Abs(SoftExtended x)
 
 int SoftExtended::BiasedExponent() const
 {
-    if (kind_ != Kind::Finite) return 0x7FFF;
+    if (!IsFinite()) return 0x7FFF;
     if ((significand_ & TopBit) == 0) return 0;
     return exponent_ + 16383;
 }

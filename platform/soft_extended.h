@@ -23,7 +23,7 @@ public:
         std::memcpy(&bits, &x, sizeof bits);
         const auto field = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
         if (field == 0 || field == 0x7FF) {
-            *this = FromOtherDouble(x);
+            *this = FromOtherDouble(bits);
             return;
         }
         negative_ = (bits >> 63) != 0;
@@ -37,8 +37,6 @@ public:
     // Rounded to the nearest double, ties to even; beyond its range an
     // infinity, below it a subnormal or zero.
     explicit operator double() const;
-    // The same for what is not a normal double.
-    double ToDoubleSlow() const;
 
     friend SoftExtended operator+(SoftExtended a, SoftExtended b);
     friend SoftExtended operator-(SoftExtended a, SoftExtended b);
@@ -64,24 +62,30 @@ public:
     std::uint64_t Significand() const { return significand_; }
     static SoftExtended FromParts(bool negative, int biasedExponent, std::uint64_t significand);
 
-    bool IsNan() const { return kind_ == Kind::Nan; }
-    bool IsZero() const { return kind_ == Kind::Finite && significand_ == 0; }
-    bool IsInfinite() const { return kind_ == Kind::Infinite; }
+    bool IsNan() const { return !IsFinite() && significand_ != InfinitySignificand; }
+    bool IsZero() const { return IsFinite() && significand_ == 0; }
+    bool IsInfinite() const { return !IsFinite() && significand_ == InfinitySignificand; }
 
 private:
-    // Zeros, subnormals, infinities and NaNs.
-    static SoftExtended FromOtherDouble(double x);
+    bool IsFinite() const { return exponent_ <= MaxExponent; }
 
-    enum class Kind : std::uint8_t { Finite, Infinite, Nan };
-    // A finite value is significand_ x 2^(exponent_ - 63); significand_ has
-    // its top bit set unless the value is zero or subnormal.
-    bool negative_ = false;
-    Kind kind_ = Kind::Finite;
-    std::int32_t exponent_ = MinExponent;
-    std::uint64_t significand_ = 0;
+    // Zeros, subnormals, infinities and NaNs, from a double's bits.
+    static SoftExtended FromOtherDouble(std::uint64_t bits);
+    // A double from the parts of what is not a normal double.
+    static double ToDoubleSlow(bool negative, std::int32_t exponent, std::uint64_t significand);
 
     static constexpr std::int32_t MinExponent = -16382;
     static constexpr std::int32_t MaxExponent = 16383;
+    static constexpr std::uint64_t InfinitySignificand = std::uint64_t{1} << 63;
+
+    // A finite value is significand_ x 2^(exponent_ - 63); significand_ has
+    // its top bit set unless the value is zero or subnormal. Infinities and
+    // NaNs have the exponent above the largest, as the format has, and the
+    // significands 1.0 and 1.1 (binary). Three scalars, no more: a compiler
+    // keeps such a value in registers where it is a struct of them.
+    std::uint64_t significand_ = 0;
+    std::int32_t exponent_ = MinExponent;
+    bool negative_ = false;
 
     friend struct SoftExtendedRounding;
 };
@@ -201,9 +205,7 @@ struct SoftExtendedRounding {
     using U128 = soft_detail::U128;
     static SoftExtended Pack(bool negative, U128 p, std::int64_t e)
     {
-        SoftExtended r;
-        r.negative_ = negative;
-        if (soft_detail::IsZero128(p)) return r;
+        if (soft_detail::IsZero128(p)) return Make(negative, SoftExtended::MinExponent, 0);
         const int shift = soft_detail::LeadingZeros(p);
         p = soft_detail::ShiftLeft(p, shift);
         std::int64_t exponent = e - shift + 127; // p is now in [2^127, 2^128)
@@ -211,14 +213,14 @@ struct SoftExtendedRounding {
             p = soft_detail::ShiftRightSticky(p, SoftExtended::MinExponent - exponent);
             exponent = SoftExtended::MinExponent;
         }
-        return Round(r, p.hi, p.lo, exponent);
+        return Round(negative, p.hi, p.lo, exponent);
     }
 
     static SoftExtended Pack(bool negative, std::uint64_t p, std::int64_t e) { return Pack(negative, U128{0, p}, e); }
 
-    // r with significand rounded from `significand` and the bits below it,
+    // The value with significand rounded from `significand` and the bits below it,
     // `rest`, at an exponent the format can hold but for overflow.
-    static SoftExtended Round(SoftExtended r, std::uint64_t significand, std::uint64_t rest, std::int64_t exponent)
+    static SoftExtended Round(bool negative, std::uint64_t significand, std::uint64_t rest, std::int64_t exponent)
     {
         // Up when the rest is more than half the last place, or exactly half
         // and the significand odd: without a branch, as which way it goes
@@ -230,87 +232,92 @@ struct SoftExtendedRounding {
             significand = soft_detail::TopBit;
             ++exponent;
         }
-        if (exponent > SoftExtended::MaxExponent) return Infinity(r.negative_);
-        r.exponent_ = static_cast<std::int32_t>(exponent);
-        r.significand_ = significand;
-        return r;
+        if (exponent > SoftExtended::MaxExponent) return Infinity(negative);
+        return Make(negative, static_cast<std::int32_t>(exponent), significand);
     }
 
     static SoftExtended Infinity(bool negative)
     {
-        SoftExtended r;
-        r.negative_ = negative;
-        r.kind_ = SoftExtended::Kind::Infinite;
-        r.exponent_ = SoftExtended::MaxExponent + 1;
-        r.significand_ = soft_detail::TopBit;
-        return r;
+        return Make(negative, SoftExtended::MaxExponent + 1, SoftExtended::InfinitySignificand);
     }
 
     // The x87's default NaN, "real indefinite": negative, quiet.
     static SoftExtended Nan()
     {
-        SoftExtended r;
-        r.negative_ = true;
-        r.kind_ = SoftExtended::Kind::Nan;
-        r.exponent_ = SoftExtended::MaxExponent + 1;
-        r.significand_ = soft_detail::TopBit | (soft_detail::TopBit >> 1);
-        return r;
+        return Make(true, SoftExtended::MaxExponent + 1, soft_detail::TopBit | (soft_detail::TopBit >> 1));
     }
 
-    static bool IsZero(const SoftExtended& x) { return x.kind_ == SoftExtended::Kind::Finite && x.significand_ == 0; }
+    static bool IsZero(const SoftExtended& x) { return x.IsZero(); }
 
     // Finite, nonzero and normal: the operands the fast paths take.
     static bool IsNormal(const SoftExtended& x)
     {
-        return x.kind_ == SoftExtended::Kind::Finite && (x.significand_ & soft_detail::TopBit) != 0;
+        return x.IsFinite() && (x.significand_ & soft_detail::TopBit) != 0;
     }
 
     // The operations: a path for normal operands and results, inlined where
     // the formulas are, and beside it one out of line for all the rest.
-    [[gnu::always_inline]] static SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract)
+    // The paths out of line take the parts of the operands, not the
+    // operands: a value whose address went to a call would be kept in
+    // memory on the inlined path too.
+    [[gnu::always_inline]] static SoftExtended Add(const SoftExtended& a, const SoftExtended& b, bool subtract)
     {
-        b.negative_ = b.negative_ != subtract;
+        const bool bNegative = b.negative_ != subtract;
         SoftExtended sum;
-        if (IsNormal(a) && IsNormal(b) && AddNormal(a, b, sum)) return sum;
-        return AddAny(a, b);
+        if (IsNormal(a) && IsNormal(b) && AddNormal(a, b, bNegative, sum)) return sum;
+        return AddAny(a.negative_, a.exponent_, a.significand_, bNegative, b.exponent_, b.significand_);
+    }
+
+    static SoftExtended Make(bool negative, std::int32_t exponent, std::uint64_t significand)
+    {
+        SoftExtended r;
+        r.negative_ = negative;
+        r.exponent_ = exponent;
+        r.significand_ = significand;
+        return r;
     }
 
     // The sum of two normal operands, the integrator's every addition, in
     // 64-bit words: the larger one's significand, and below it the 64 bits
     // that the smaller one reaches past it (their last bit sticky when it
     // reaches further). False for a result below the normal range, which
-    // AddAny takes.
-    [[gnu::always_inline]] static bool AddNormal(SoftExtended a, SoftExtended b, SoftExtended& result)
+    // AddAny takes. y's sign is yNegative.
+    [[gnu::always_inline]] static bool AddNormal(const SoftExtended& x, const SoftExtended& y, bool yNegative,
+                                                 SoftExtended& result)
     {
         using soft_detail::TopBit;
-        if (a.exponent_ < b.exponent_ || (a.exponent_ == b.exponent_ && a.significand_ < b.significand_)) std::swap(a, b);
-        const auto d = static_cast<std::uint32_t>(a.exponent_ - b.exponent_);
+        // a is the larger in magnitude, b the other.
+        const bool xFirst = x.exponent_ > y.exponent_ || (x.exponent_ == y.exponent_ && x.significand_ >= y.significand_);
+        const std::int32_t ea = xFirst ? x.exponent_ : y.exponent_, eb = xFirst ? y.exponent_ : x.exponent_;
+        const std::uint64_t sa = xFirst ? x.significand_ : y.significand_, sb = xFirst ? y.significand_ : x.significand_;
+        const bool na = xFirst ? x.negative_ : yNegative, nb = xFirst ? yNegative : x.negative_;
+        const auto d = static_cast<std::uint32_t>(ea - eb);
         std::uint64_t low = 0, rest = 0; // b's significand shifted right by d
         if (d == 0) {
-            low = b.significand_;
+            low = sb;
         } else if (d < 64) {
-            low = b.significand_ >> d;
-            rest = b.significand_ << (64 - d);
+            low = sb >> d;
+            rest = sb << (64 - d);
         } else if (d < 128) {
-            rest = b.significand_ >> (d - 64);
-            rest |= d > 64 && (b.significand_ << (128 - d)) != 0 ? 1u : 0u;
+            rest = sb >> (d - 64);
+            rest |= d > 64 && (sb << (128 - d)) != 0 ? 1u : 0u;
         } else {
             rest = 1;
         }
-        std::int64_t exponent = a.exponent_;
-        if (a.negative_ == b.negative_) {
-            std::uint64_t sum = a.significand_ + low;
+        std::int64_t exponent = ea;
+        if (na == nb) {
+            std::uint64_t sum = sa + low;
             if (sum < low) { // carried into a 65th bit
                 rest = (rest >> 1) | (rest & 1) | (sum << 63);
                 sum = (sum >> 1) | TopBit;
                 ++exponent;
             }
-            result = Round(a, sum, rest, exponent);
+            result = Round(na, sum, rest, exponent);
             return true;
         }
         // |a| >= |b|: the difference is exact in the two words and keeps the
         // sign of a; below it only a sticky bit when b reached past them.
-        std::uint64_t high = a.significand_ - low - (rest != 0 ? 1u : 0u);
+        std::uint64_t high = sa - low - (rest != 0 ? 1u : 0u);
         rest = 0 - rest;
         if ((high | rest) == 0) {
             result = SoftExtended(); // an exact zero is positive
@@ -324,12 +331,14 @@ struct SoftExtendedRounding {
             high = p.hi;
             rest = p.lo;
         }
-        result = Round(a, high, rest, exponent);
+        result = Round(na, high, rest, exponent);
         return true;
     }
 
-    [[gnu::noinline]] static SoftExtended AddAny(SoftExtended a, SoftExtended b)
+    [[gnu::noinline]] static SoftExtended AddAny(bool aNegative, std::int32_t aExponent, std::uint64_t aSignificand,
+                                                    bool bNegative, std::int32_t bExponent, std::uint64_t bSignificand)
     {
+        const SoftExtended a = Make(aNegative, aExponent, aSignificand), b = Make(bNegative, bExponent, bSignificand);
         if (!IsNormal(a) || !IsNormal(b)) {
             if (a.IsNan() || b.IsNan()) return Nan();
             if (a.IsInfinite() || b.IsInfinite()) {
@@ -370,17 +379,15 @@ struct SoftExtendedRounding {
             const std::uint64_t shift = 1 - (p.hi >> 63);
             p = {(p.hi << shift) | ((p.lo >> 63) & shift), p.lo << shift};
             const std::int64_t exponent = std::int64_t{a.exponent_} + b.exponent_ + 1 - static_cast<std::int64_t>(shift);
-            if (exponent >= SoftExtended::MinExponent) {
-                SoftExtended r;
-                r.negative_ = a.negative_ != b.negative_;
-                return Round(r, p.hi, p.lo, exponent);
-            }
+            if (exponent >= SoftExtended::MinExponent) return Round(a.negative_ != b.negative_, p.hi, p.lo, exponent);
         }
-        return MultiplyAny(a, b);
+        return MultiplyAny(a.negative_, a.exponent_, a.significand_, b.negative_, b.exponent_, b.significand_);
     }
 
-    [[gnu::noinline]] static SoftExtended MultiplyAny(const SoftExtended& a, const SoftExtended& b)
+    [[gnu::noinline]] static SoftExtended MultiplyAny(bool aNegative, std::int32_t aExponent, std::uint64_t aSignificand,
+                                                    bool bNegative, std::int32_t bExponent, std::uint64_t bSignificand)
     {
+        const SoftExtended a = Make(aNegative, aExponent, aSignificand), b = Make(bNegative, bExponent, bSignificand);
         const bool negative = a.negative_ != b.negative_;
         if (a.IsNan() || b.IsNan()) return Nan();
         if (a.IsInfinite() || b.IsInfinite()) {
@@ -412,17 +419,15 @@ struct SoftExtendedRounding {
                 const std::uint64_t other = b.significand_ - remainder; // 2 x remainder against the divisor
                 rest = remainder == 0 ? 0 : remainder > other ? soft_detail::TopBit | 1u : remainder == other ? soft_detail::TopBit : 1u;
             }
-            if (exponent >= SoftExtended::MinExponent) {
-                SoftExtended r;
-                r.negative_ = a.negative_ != b.negative_;
-                return Round(r, significand, rest, exponent);
-            }
+            if (exponent >= SoftExtended::MinExponent) return Round(a.negative_ != b.negative_, significand, rest, exponent);
         }
-        return DivideAny(a, b);
+        return DivideAny(a.negative_, a.exponent_, a.significand_, b.negative_, b.exponent_, b.significand_);
     }
 
-    [[gnu::noinline]] static SoftExtended DivideAny(const SoftExtended& a, const SoftExtended& b)
+    [[gnu::noinline]] static SoftExtended DivideAny(bool aNegative, std::int32_t aExponent, std::uint64_t aSignificand,
+                                                    bool bNegative, std::int32_t bExponent, std::uint64_t bSignificand)
     {
+        const SoftExtended a = Make(aNegative, aExponent, aSignificand), b = Make(bNegative, bExponent, bSignificand);
         const bool negative = a.negative_ != b.negative_;
         if (!IsNormal(a) || !IsNormal(b)) {
             if (a.IsNan() || b.IsNan()) return Nan();
@@ -474,8 +479,9 @@ struct SoftExtendedRounding {
 inline SoftExtended::operator double() const
 {
     using soft_detail::TopBit;
-    if (kind_ != Kind::Finite || (significand_ & TopBit) == 0 || exponent_ < -1022 || exponent_ > 1023) {
-        return ToDoubleSlow();
+    // Infinities and NaNs are above the largest exponent.
+    if ((significand_ & TopBit) == 0 || exponent_ < -1022 || exponent_ > 1023) {
+        return ToDoubleSlow(negative_, exponent_, significand_);
     }
     // A normal double: 53 bits rounded to nearest, ties to even, put
     // together bit by bit.
@@ -485,7 +491,7 @@ inline SoftExtended::operator double() const
     kept += static_cast<std::uint64_t>(rest > 0x400) | (static_cast<std::uint64_t>(rest == 0x400) & kept);
     if (kept == std::uint64_t{1} << 53) { // carried out of the top
         kept >>= 1;
-        if (++exponent > 1023) return ToDoubleSlow();
+        if (++exponent > 1023) return ToDoubleSlow(negative_, exponent_, significand_);
     }
     const std::uint64_t bits = (negative_ ? TopBit : 0) | (static_cast<std::uint64_t>(exponent + 1023) << 52) |
                                (kept & ((std::uint64_t{1} << 52) - 1));

@@ -40,7 +40,8 @@ void IntegrateCircuit(SimulationParameters& p, SampleBuffers& s)
         if (!conductance) conductance = Divide(1, params.R);
         return *conductance;
     };
-    IntegrateRKN([&params, &once](double, double uc, double duc) { return detail::Rhs(params, uc, duc, once); },
+    const detail::RhsDivisors by(params);
+    IntegrateRKN([&params, &once, &by](double, double uc, double duc) { return detail::Rhs(params, uc, duc, once, by); },
                  s.UcSamples, s.IcSamples, 0.0, p.Uc0, 0.0, p.StepSize, p.StepCount);
 }
 

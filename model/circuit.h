@@ -33,10 +33,16 @@ inline Extended SlopePolynomial(Extended u)
     return (((b[4] * u + b[3]) * u + b[2]) * u + b[1]) * u + b[0];
 }
 
+// The divisors of the right-hand side, made once for a run.
+struct RhsDivisors {
+    explicit RhsDivisors(const SimulationParameters& p) : L(p.L), C(p.C) {}
+    Divisor L, C;
+};
+
 // The right-hand side with 1/R from `conductance`, called where the
 // formula divides.
 template <class Conductance>
-double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& conductance)
+double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& conductance, const RhsDivisors& by)
 {
     const double d = RoundToDouble(Extended{p.Uo} - uc);
     // The slope stays extended, so it is finite for any d: without the diode
@@ -44,8 +50,8 @@ double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& c
     // slope is, so it is not evaluated then.
     const double g = p.DiodeMode == WithoutDiode ? 0.0 : RoundToDouble(SlopePolynomial(d) * (p.DiodeMode - WithoutDiode));
     const Extended a = (conductance() + g) * duc;
-    const Extended b = Divide(uc, p.L);
-    return RoundToDouble(Divide(-(a + b), p.C));
+    const Extended b = Divide(uc, by.L);
+    return RoundToDouble(Divide(-(a + b), by.C));
 }
 
 } // namespace detail
@@ -56,7 +62,7 @@ double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& c
 // times a run.
 inline double CircuitRhs(const SimulationParameters& p, double /*t*/, double uc, double duc)
 {
-    return detail::Rhs(p, uc, duc, [&p] { return Divide(1, p.R); });
+    return detail::Rhs(p, uc, duc, [&p] { return Divide(1, p.R); }, detail::RhsDivisors(p));
 }
 
 // A step above MaxStepSize is lowered to it; every other step stays.

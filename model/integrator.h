@@ -38,11 +38,13 @@ void IntegrateRKN(Rhs&& f, Positions& positions, Velocities& velocities,
     const Extended H = h;
     const double hh = RoundToDouble(H * H / 2);
     if (n <= 0) return;
-    // What is the same in every step is formed once. Halving and quartering
-    // are exact in the extended format (nothing a double gives comes near
-    // its smallest exponent), so they are multiplications, which are
-    // cheaper where the format is emulated; the results are the same bits.
-    const Extended halfH = H * 0.5, threeH = 3 * H;
+    // What is the same in every step is formed once, the divisors too.
+    // Halving and quartering are exact in the extended format (nothing a
+    // double gives comes near its smallest exponent), so they are
+    // multiplications, which are cheaper where the format is emulated; the
+    // results are the same bits.
+    const Extended halfH = H * 0.5;
+    const Divisor byH(H), byThreeH(3 * H), byThree(3);
 
     double t = t0;
     double y = y0;
@@ -52,18 +54,18 @@ void IntegrateRKN(Rhs&& f, Positions& positions, Velocities& velocities,
         const Extended Hv = H * v;
         const double tm = RoundToDouble(halfH + t);
         const double ym = RoundToDouble((Hv * 0.5 + y) + Extended{k1} * 0.25);
-        const double w2 = RoundToDouble(Divide(k1, H) + v);
+        const double w2 = RoundToDouble(Divide(k1, byH) + v);
         const double k2 = RoundToDouble(Extended{f(tm, ym, w2)} * hh);
-        const double w3 = RoundToDouble(Divide(k2, H) + v);
+        const double w3 = RoundToDouble(Divide(k2, byH) + v);
         const double k3 = RoundToDouble(Extended{f(tm, ym, w3)} * hh);
         const double te = RoundToDouble(t + H);
         const double ye = RoundToDouble((Hv + y) + k3);
-        const double w4 = RoundToDouble(Divide(2 * Extended{k3}, H) + v);
+        const double w4 = RoundToDouble(Divide(2 * Extended{k3}, byH) + v);
         const double k4 = RoundToDouble(Extended{f(te, ye, w4)} * hh);
 
         const double newT = RoundToDouble(t + H);
-        const double newY = RoundToDouble((Hv + y) + ((Extended{k1} + k2) + k3) / 3);
-        const double newV = RoundToDouble(Divide(((2 * Extended{k2} + k1) + 2 * Extended{k3}) + k4, threeH) + v);
+        const double newY = RoundToDouble((Hv + y) + ((Extended{k1} + k2) + k3) / byThree);
+        const double newV = RoundToDouble(Divide(((2 * Extended{k2} + k1) + 2 * Extended{k3}) + k4, byThreeH) + v);
         positions[i] = newY;
         velocities[i] = newV;
         t = newT;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace nelin {
 
@@ -131,16 +132,27 @@ struct Units {
     double factor; // the double nearest 10^-p
 };
 
+constexpr std::array<double, 23> PowersOfTen{
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The factors 10^-p as divisors, made once: a sample line divides by three.
+template <std::size_t... P>
+std::array<Divisor, sizeof...(P)> FactorDivisors(std::index_sequence<P...>)
+{
+    return {Divisor(Extended{1.0 / PowersOfTen[P]})...};
+}
+
 Units RoundToUnits(double x, int p)
 {
-    static constexpr std::array<double, 23> PowersOfTen{
-        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (p < 0 || p >= static_cast<int>(PowersOfTen.size())) {
         throw std::invalid_argument("RoundDecimals: decimal places out of range");
     }
-    const double f = 1.0 / PowersOfTen[static_cast<std::size_t>(p)];
-    const Extended q = Extended{x} / f;
+    static const std::array<Divisor, PowersOfTen.size()> ByFactor =
+        FactorDivisors(std::make_index_sequence<PowersOfTen.size()>());
+    const auto i = static_cast<std::size_t>(p);
+    const double f = 1.0 / PowersOfTen[i];
+    const Extended q = Extended{x} / ByFactor[i];
     if (!(Abs(q) < Extended{9223372036854775808.0})) RaiseFloatFault(FloatFault::InvalidOperation); // 2^63
     return {NearestInteger(q), f};
 }

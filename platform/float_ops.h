@@ -30,8 +30,21 @@ inline bool IsZero(Extended x)
 {
     return x == 0;
 }
+// A divisor for many divisions; the hardware divides by its value.
+class Divisor {
+public:
+    explicit Divisor(Extended value) : value_(value) {}
+    Extended Value() const { return value_; }
+    friend Extended operator/(Extended a, const Divisor& b) { return a / b.value_; }
+
+private:
+    Extended value_;
+};
 #else
 using Extended = SoftExtended;
+// A divisor for many divisions, made once: the software format divides by
+// the reciprocal of its significand.
+using Divisor = SoftDivisor;
 inline bool IsInfinite(Extended x)
 {
     return x.IsInfinite();
@@ -55,6 +68,15 @@ std::int64_t NearestInteger(Extended q);
 [[gnu::always_inline]] inline Extended Divide(Extended a, Extended b)
 {
     if (IsZero(b)) {
+        RaiseFloatFault(IsZero(a) ? FloatFault::InvalidOperation : FloatFault::DivisionByZero);
+    }
+    return a / b;
+}
+
+// a / b, as Divide(a, b.Value()) gives it.
+[[gnu::always_inline]] inline Extended Divide(Extended a, const Divisor& b)
+{
+    if (IsZero(b.Value())) {
         RaiseFloatFault(IsZero(a) ? FloatFault::InvalidOperation : FloatFault::DivisionByZero);
     }
     return a / b;

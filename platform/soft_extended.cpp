@@ -91,6 +91,11 @@ SoftExtended Abs(SoftExtended x)
     return x.Negative() ? -x : x;
 }
 
+SoftDivisor::SoftDivisor(SoftExtended value) : value_(value)
+{
+    if (R::IsNormal(value)) reciprocal_ = Reciprocal(value.Significand());
+}
+
 int SoftExtended::BiasedExponent() const
 {
     if (!IsFinite()) return 0x7FFF;

@@ -195,8 +195,51 @@ inline std::uint64_t Quotient(std::uint64_t high, std::uint64_t low, std::uint64
     return (q1 << 32) | q0;
 }
 
+// floor((2^128 - 1) / divisor) - 2^64 for a divisor with its top bit set:
+// what QuotientByReciprocal divides by.
+inline std::uint64_t Reciprocal(std::uint64_t divisor)
+{
+    std::uint64_t remainder = 0;
+    return Quotient(~divisor, ~std::uint64_t{0}, divisor, remainder);
+}
+
+// Quotient's result and remainder from the divisor's reciprocal: two
+// products and two corrections instead of two long divisions (Moller and
+// Granlund, "Improved division by invariant integers", algorithm 4).
+inline std::uint64_t QuotientByReciprocal(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                          std::uint64_t reciprocal, std::uint64_t& remainder)
+{
+    const U128 q = Add128(Product(reciprocal, high), U128{high, low});
+    std::uint64_t quotient = q.hi + 1;
+    std::uint64_t rest = low - quotient * divisor;
+    if (rest > q.lo) {
+        --quotient;
+        rest += divisor;
+    }
+    if (rest >= divisor) {
+        ++quotient;
+        rest -= divisor;
+    }
+    remainder = rest;
+    return quotient;
+}
 
 } // namespace soft_detail
+
+// A divisor made once for many divisions, such as a run's step: a quotient
+// by it has the bits of one by its value, worked out from the reciprocal of
+// its significand by multiplications instead of a long division.
+class SoftDivisor {
+public:
+    explicit SoftDivisor(SoftExtended value);
+    const SoftExtended& Value() const { return value_; }
+    friend SoftExtended operator/(SoftExtended a, const SoftDivisor& b);
+
+private:
+    SoftExtended value_;
+    std::uint64_t reciprocal_ = 0; // of a normal value's significand
+    friend struct SoftExtendedRounding;
+};
 
 // Rounds p x 2^e (p's last bit sticky) to the format: normalizes, underflows
 // gradually below the smallest normal exponent, rounds to 64 bits to
@@ -399,6 +442,24 @@ struct SoftExtendedRounding {
 
     [[gnu::always_inline]] static SoftExtended Divide(const SoftExtended& a, const SoftExtended& b)
     {
+        return DivideWith(a, b, [&b](std::uint64_t high, std::uint64_t& remainder) {
+            return soft_detail::Quotient(high, 0, b.significand_, remainder);
+        });
+    }
+
+    [[gnu::always_inline]] static SoftExtended Divide(const SoftExtended& a, const SoftDivisor& b)
+    {
+        if (!IsNormal(b.value_)) return Divide(a, b.value_);
+        return DivideWith(a, b.value_, [&b](std::uint64_t high, std::uint64_t& remainder) {
+            return soft_detail::QuotientByReciprocal(high, 0, b.value_.significand_, b.reciprocal_, remainder);
+        });
+    }
+
+    // a / b with quotient(high, remainder), the quotient of high x 2^64 by
+    // b's significand for high below it.
+    template <class Quotient>
+    [[gnu::always_inline]] static SoftExtended DivideWith(const SoftExtended& a, const SoftExtended& b, Quotient&& quotient)
+    {
         if (IsNormal(a) && IsNormal(b)) {
             // One 64-bit quotient of the significands and its remainder
             // decide the rounding: the quotient of two significands with
@@ -408,13 +469,13 @@ struct SoftExtendedRounding {
             if (a.significand_ >= b.significand_) {
                 // In [1, 2): the integer bit, 63 bits of fraction, and the
                 // 64th as the top of the rest.
-                const std::uint64_t q = soft_detail::Quotient(a.significand_ - b.significand_, 0, b.significand_, remainder);
+                const std::uint64_t q = quotient(a.significand_ - b.significand_, remainder);
                 significand = soft_detail::TopBit | (q >> 1);
                 rest = (q << 63) | (remainder != 0 ? 1u : 0u);
             } else {
                 // In (1/2, 1): 64 bits of fraction; the remainder against
                 // half the divisor says how the rest compares with half.
-                significand = soft_detail::Quotient(a.significand_, 0, b.significand_, remainder);
+                significand = quotient(a.significand_, remainder);
                 --exponent;
                 const std::uint64_t other = b.significand_ - remainder; // 2 x remainder against the divisor
                 rest = remainder == 0 ? 0 : remainder > other ? soft_detail::TopBit | 1u : remainder == other ? soft_detail::TopBit : 1u;
@@ -516,6 +577,11 @@ inline SoftExtended::operator double() const
 }
 
 [[gnu::always_inline]] inline SoftExtended operator/(SoftExtended a, SoftExtended b)
+{
+    return SoftExtendedRounding::Divide(a, b);
+}
+
+[[gnu::always_inline]] inline SoftExtended operator/(SoftExtended a, const SoftDivisor& b)
 {
     return SoftExtendedRounding::Divide(a, b);
 }

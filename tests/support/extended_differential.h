@@ -60,8 +60,8 @@ inline bool Agrees(Operation operation, long double a, long double b)
         return SameBits(sa - sb, a - b);
     case Operation::Multiply:
         return SameBits(sa * sb, a * b);
-    case Operation::Divide:
-        return SameBits(sa / sb, a / b);
+    case Operation::Divide: // by the value, and by a divisor made of it
+        return SameBits(sa / sb, a / b) && SameBits(sa / SoftDivisor(sb), a / b);
     case Operation::Less:
         return (sa < sb) == (a < b) && (sa <= sb) == (a <= b) && (sa > sb) == (a > b) && (sa >= sb) == (a >= b);
     case Operation::Equal:

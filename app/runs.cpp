@@ -65,7 +65,7 @@ RunOutcome RunOneStep(RunState& state, bool diodeTicked, OutputLog& log, const R
     // The position advances before the integration, so a fault still moves
     // the walk on.
     const std::int32_t k = ++state.StepPosition;
-    IntegrateCircuit(p, state.Samples);
+    IntegrateCircuit(p, state.Samples, state.Walk);
     DeriveSample(p, state.Samples, k);
     AddSamplePoints(charts, state.Samples, k);
     std::string line;

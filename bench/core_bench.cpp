@@ -64,14 +64,14 @@ void FullRunCore(benchmark::State& bench)
     }
 }
 
-// One "Krokuj" press at the last sample: the whole run is integrated again,
-// one sample derived and formatted.
+// One "Krokuj" press at the last sample of a walk: the walk's integration
+// copied back, one sample derived and formatted.
 void SteppingPressCore(benchmark::State& bench)
 {
     RunState state;
     for (auto _ : bench) {
         state.Parameters = Parameters(bench.range(0) != 0);
-        IntegrateCircuit(state.Parameters, state.Samples);
+        IntegrateCircuit(state.Parameters, state.Samples, state.Walk);
         DeriveSample(state.Parameters, state.Samples, MaxStepCount);
         const SampleBuffers& s = state.Samples;
         std::string line = FormatSampleLine(MaxStepCount, state.Parameters.StepSize, s.UcSamples[MaxStepCount],

@@ -45,6 +45,14 @@ void IntegrateCircuit(SimulationParameters& p, SampleBuffers& s)
                  s.UcSamples, s.IcSamples, 0.0, p.Uc0, 0.0, p.StepSize, p.StepCount);
 }
 
+void IntegrateCircuit(SimulationParameters& p, SampleBuffers& s, HeldIntegration& held)
+{
+    ApplyStepLimit(p);
+    if (held.Restore(p, s)) return;
+    IntegrateCircuit(p, s);
+    held.Keep(p, s);
+}
+
 void DeriveSample(const SimulationParameters& p, SampleBuffers& s, std::int32_t i)
 {
     if (i < 0 || i > MaxStepCount) throw std::out_of_range("DeriveSample: sample index out of range");

@@ -73,6 +73,11 @@ void ApplyStepLimit(SimulationParameters& p);
 // dUc/dt).
 void IntegrateCircuit(SimulationParameters& p, SampleBuffers& s);
 
+// The same for a walk of steps through a run: what an integration wrote is
+// kept in `held`, and copied back instead of integrating again while the
+// parameters stay the same. The samples are the same bits either way.
+void IntegrateCircuit(SimulationParameters& p, SampleBuffers& s, HeldIntegration& held);
+
 // Completes sample i after the integration: its time (i >= 1, from the time
 // of sample i - 1), Ud, Id, and Ic = C * dUc/dt in place. Must run once per
 // index and integration, for i = 0, 1, ... in order.

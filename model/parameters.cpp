@@ -3,9 +3,68 @@
 #include "platform/float_ops.h"
 #include "platform/number_text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace nelin {
+
+namespace {
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameBits(const SimulationParameters& a, const SimulationParameters& b)
+{
+    return a.StepCount == b.StepCount && SameBits(a.StepSize, b.StepSize) && SameBits(a.Uo, b.Uo) &&
+           SameBits(a.R, b.R) && SameBits(a.C, b.C) && SameBits(a.L, b.L) && SameBits(a.Uc0, b.Uc0) &&
+           a.DiodeMode == b.DiodeMode;
+}
+
+// The samples 0 ... StepCount, the ones an integration writes.
+std::size_t IntegratedCount(const SimulationParameters& p)
+{
+    return static_cast<std::size_t>(std::max(p.StepCount, 0)) + 1;
+}
+
+} // namespace
+
+struct HeldIntegration::Held {
+    SimulationParameters parameters;
+    SampleArray uc, duc;
+};
+
+HeldIntegration::HeldIntegration() = default;
+HeldIntegration::HeldIntegration(const HeldIntegration&) {}
+HeldIntegration& HeldIntegration::operator=(const HeldIntegration&)
+{
+    held_.reset();
+    return *this;
+}
+HeldIntegration::HeldIntegration(HeldIntegration&&) noexcept = default;
+HeldIntegration& HeldIntegration::operator=(HeldIntegration&&) noexcept = default;
+HeldIntegration::~HeldIntegration() = default;
+
+bool HeldIntegration::Restore(const SimulationParameters& p, SampleBuffers& s) const
+{
+    if (!held_ || !SameBits(held_->parameters, p)) return false;
+    const std::size_t count = IntegratedCount(p);
+    s.TimeSamples[0] = 0;
+    std::copy_n(held_->uc.begin(), count, s.UcSamples.begin());
+    std::copy_n(held_->duc.begin(), count, s.IcSamples.begin());
+    return true;
+}
+
+void HeldIntegration::Keep(const SimulationParameters& p, const SampleBuffers& s)
+{
+    if (!held_) held_ = std::make_unique<Held>();
+    const std::size_t count = IntegratedCount(p);
+    held_->parameters = p;
+    std::copy_n(s.UcSamples.begin(), count, held_->uc.begin());
+    std::copy_n(s.IcSamples.begin(), count, held_->duc.begin());
+}
 
 void ReadParameterFields(const ParameterFieldTexts& fields, SimulationParameters& parameters, FieldText* failed)
 {

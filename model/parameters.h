@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace nelin {
@@ -43,10 +44,35 @@ struct SampleBuffers {
     SampleArray IdSamples{};
 };
 
+// What the last integration of a walk of steps wrote into the sample
+// buffers, and the parameters it ran with: the next step of the same run
+// copies it back instead of integrating the whole run again. A copy of it
+// starts empty, so that a RunState copies as before.
+class HeldIntegration {
+public:
+    HeldIntegration();
+    HeldIntegration(const HeldIntegration&);
+    HeldIntegration& operator=(const HeldIntegration&);
+    HeldIntegration(HeldIntegration&&) noexcept;
+    HeldIntegration& operator=(HeldIntegration&&) noexcept;
+    ~HeldIntegration();
+
+    // Writes what IntegrateCircuit wrote for parameters equal to p, bit for
+    // bit, into s and returns true; false when it holds none for p.
+    bool Restore(const SimulationParameters& p, SampleBuffers& s) const;
+    // Keeps what IntegrateCircuit just wrote into s for p.
+    void Keep(const SimulationParameters& p, const SampleBuffers& s);
+
+private:
+    struct Held;
+    std::unique_ptr<Held> held_;
+};
+
 struct RunState {
     SimulationParameters Parameters; // zero until the defaults are stored
     SampleBuffers Samples;
     std::int32_t StepPosition = 0; // last sample the stepping run has shown; 0: start anew
+    HeldIntegration Walk;          // the stepping run's integration
 };
 
 // The texts of the seven entry fields.

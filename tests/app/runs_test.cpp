@@ -168,6 +168,32 @@ TEST_F(Runs, SteppingShowsTheFullRunSamples)
     for (int i = 0; i < 4; ++i) EXPECT_EQ(chart[i].points, fullChart[i].points) << i;
 }
 
+// A step of the same run copies the walk's integration back instead of
+// integrating again: after the walk starts over, and after a full run
+// derived every sample in place, its lines are those of the first walk.
+TEST_F(Runs, AWalkShowsTheSameLinesEachTime)
+{
+    state.Parameters.StepCount = 4;
+    state.Parameters.DiodeMode = WithDiode;
+    const auto walk = [this] {
+        for (int press = 0; press < 4; ++press) RunOneStep(state, true, log, charts);
+        return std::vector<std::string>(log.lines.begin() + 10, log.lines.end());
+    };
+    const std::vector<std::string> first = walk();
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(walk(), first);
+    RunFull(state, true, log, charts);
+    EXPECT_EQ(walk(), first);
+    state.Parameters.Uo = 0.15;
+    EXPECT_NE(walk(), first);
+    RunState fresh;
+    fresh.Parameters = state.Parameters;
+    VectorLog freshLog;
+    for (int press = 0; press < 4; ++press) RunOneStep(fresh, true, freshLog, charts);
+    EXPECT_EQ(std::vector<std::string>(freshLog.lines.begin() + 10, freshLog.lines.end()),
+              std::vector<std::string>(log.lines.begin() + 10, log.lines.end()));
+}
+
 TEST_F(Runs, DiodeToggleContinuesTheWalk)
 {
     state.Parameters.StepCount = 10;

@@ -47,8 +47,10 @@ double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& c
     const double d = RoundToDouble(Extended{p.Uo} - uc);
     // The slope stays extended, so it is finite for any d: without the diode
     // it is multiplied by 0 and never faults. That product is 0 whatever the
-    // slope is, so it is not evaluated then.
-    const double g = p.DiodeMode == WithoutDiode ? 0.0 : RoundToDouble(SlopePolynomial(d) * (p.DiodeMode - WithoutDiode));
+    // slope is, and with the diode the factor is 1 and the product the slope
+    // itself, exactly; so neither is formed.
+    const std::int32_t factor = p.DiodeMode - WithoutDiode;
+    const double g = factor == 0 ? 0.0 : RoundToDouble(factor == 1 ? SlopePolynomial(d) : SlopePolynomial(d) * factor);
     const Extended a = (conductance() + g) * duc;
     const Extended b = Divide(uc, by.L);
     return RoundToDouble(Divide(-(a + b), by.C));

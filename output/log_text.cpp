@@ -136,7 +136,7 @@ constexpr std::array<double, 23> PowersOfTen{
     1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The factors 10^-p as divisors, made once: a sample line divides by three.
+// The factors 10^-p as divisors, made once: a sample line divides four times.
 template <std::size_t... P>
 std::array<Divisor, sizeof...(P)> FactorDivisors(std::index_sequence<P...>)
 {

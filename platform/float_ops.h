@@ -64,21 +64,26 @@ std::int64_t NearestInteger(Extended q);
 
 [[noreturn]] void RaiseFloatFault(FloatFault fault);
 
-// a / b; 0/0 is an invalid operation, any other x/0 a division by zero.
-[[gnu::always_inline]] inline Extended Divide(Extended a, Extended b)
+// The fault of a / b, if any: 0/0 is an invalid operation, any other x/0 a
+// division by zero.
+[[gnu::always_inline]] inline void CheckDivision(Extended a, Extended b)
 {
     if (IsZero(b)) {
         RaiseFloatFault(IsZero(a) ? FloatFault::InvalidOperation : FloatFault::DivisionByZero);
     }
+}
+
+// a / b, checked.
+[[gnu::always_inline]] inline Extended Divide(Extended a, Extended b)
+{
+    CheckDivision(a, b);
     return a / b;
 }
 
-// a / b, as Divide(a, b.Value()) gives it.
+// a / b, checked, as Divide(a, b.Value()) gives it.
 [[gnu::always_inline]] inline Extended Divide(Extended a, const Divisor& b)
 {
-    if (IsZero(b.Value())) {
-        RaiseFloatFault(IsZero(a) ? FloatFault::InvalidOperation : FloatFault::DivisionByZero);
-    }
+    CheckDivision(a, b.Value());
     return a / b;
 }
 

@@ -188,9 +188,17 @@
   const labelFont = "12px 'Liberation Sans', Arial, sans-serif";
   // The plotting area of a chart of the size given: below the title, right
   // of the vertical labels, above the horizontal ones.
+  // The labels' widths, measured once each: a chart's labels mostly stay
+  // from one press to the next.
+  const labelWidths = new Map();
+  const labelWidth = (context, label) => {
+    let width = labelWidths.get(label);
+    if (width === undefined) labelWidths.set(label, width = context.measureText(label).width);
+    return width;
+  };
   function layout(chart, context, size) {
     context.font = labelFont;
-    const widest = Math.max(0, ...core.verticalLabels(chart.number, group()).map((label) => context.measureText(label).width));
+    const widest = Math.max(0, ...core.verticalLabels(chart.number, group()).map((label) => labelWidth(context, label)));
     const left = Math.ceil(widest) + 12, top = 30, right = 12, bottom = 26;
     return { left, top, width: size.width - left - right, height: size.height - top - bottom };
   }

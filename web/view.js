@@ -106,18 +106,34 @@
   // The log box holds the text in blocks of at most a hundred lines, each
   // laid out only when it is scrolled into view: adding a line or a whole
   // run lays out what is seen, not the whole log.
+  // A step's line goes into the last block while it has room and still
+  // ends with a whole line, so that a walk of steps makes ten blocks, not a
+  // thousand.
   const blockLines = 100;
+  const linesOf = new WeakMap();
   function appendBlocks(text) {
     const lines = text.split("\n");
     lines.pop(); // after the last break
-    for (let i = 0; i < lines.length; i += blockLines) {
+    let i = 0;
+    const last = log.lastChild;
+    if (last && linesOf.has(last) && linesOf.get(last) < blockLines && last.textContent.endsWith("\n")) {
+      const part = lines.slice(0, blockLines - linesOf.get(last));
+      last.append(part.join("\n") + "\n");
+      size(last, linesOf.get(last) + part.length);
+      i = part.length;
+    }
+    for (; i < lines.length; i += blockLines) {
       const block = document.createElement("div");
       const part = lines.slice(i, i + blockLines);
       block.className = "block";
-      block.style.containIntrinsicBlockSize = `auto ${part.length * 16}px`;
       block.textContent = part.join("\n") + "\n";
+      size(block, part.length);
       log.append(block);
     }
+  }
+  function size(block, lines) {
+    linesOf.set(block, lines);
+    block.style.containIntrinsicBlockSize = `auto ${lines * 16}px`;
   }
   function applyLog(result) {
     if (result.cleared) log.textContent = "";

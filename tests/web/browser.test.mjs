@@ -105,6 +105,23 @@ test("a walk by Enter shows one sample a press and starts over after a change", 
   assert.equal(await page.textContent("#Memo1"), batch(["--steps", "3", "--stepping", "4"]).stdout.toString());
 });
 
+// Text typed at the end of the log box stays on the line it was typed on,
+// and the next step's line follows on a line of its own, as the window adds
+// it: the step's line joins the last block of the log only after its break.
+test("a step's line after text typed at the end of the log goes on a line of its own", async () => {
+  const page = await open(browser);
+  await page.click("#Button3");
+  await page.focus("#Memo1");
+  await page.keyboard.press("Control+End");
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.insertText", { text: " poznámka" });
+  await page.click("#Button3");
+  const lines = batch(["--stepping", "2"]).stdout.toString().split("\n");
+  const files = await save(page);
+  const log = files[Object.keys(files).find((name) => name.endsWith(".txt"))].toString("latin1");
+  assert.ok(log.endsWith(`${lines.at(-3)} poznámka\r\n${lines.at(-2)}\r\n`), JSON.stringify(log.slice(-120)));
+});
+
 test("each message box shows the window's text and the page goes on", async () => {
   const page = await open(browser);
   await page.fill("#Edit1", "2000");

@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { addressRows as rows, defaults, names, options } from "./address_rows.mjs";
-import { batch, launch, launchWithProfile, open, openIn, pagePath, save } from "./page.mjs";
+import { batch, launch, launchWithProfile, open, openIn, pagePath, savedLog } from "./page.mjs";
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -37,8 +37,7 @@ async function shownLog(page) {
 // "Vykresli", then the log "Ulož" saves.
 async function runLog(page) {
   await page.click("#Button1");
-  const files = await save(page);
-  return files[Object.keys(files).find((name) => name.endsWith(".txt"))];
+  return savedLog(page);
 }
 
 test("an address fills the fields and the box, and a run gives nelin-batch's log", async () => {

@@ -7,7 +7,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { batch, closeMessage, download, launch, open, pagePath, save, setRun } from "./page.mjs";
+import { batch, closeMessage, download, insertAtLogEnd, launch, open, pagePath, save, savedLog, setRun } from "./page.mjs";
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -82,9 +82,7 @@ test("every run of the parity table saves nelin-batch's log byte for byte", asyn
     const expected = batch([...options, "--log", "-"]);
     const name = options.join(" ") || "(defaults)";
     if (expected.stdout.length > 0) {
-      const files = await save(page);
-      const log = Object.entries(files).find(([file]) => file.endsWith(".txt"))[1];
-      assert.deepEqual(log, expected.stdout, name);
+      assert.deepEqual(await savedLog(page), expected.stdout, name);
       ++compared;
     }
     const text = expected.stderr.toString().trim().replace(/^nelin-batch: (voľba --\w+: )?/, "");
@@ -111,14 +109,10 @@ test("a walk by Enter shows one sample a press and starts over after a change", 
 test("a step's line after text typed at the end of the log goes on a line of its own", async () => {
   const page = await open(browser);
   await page.click("#Button3");
-  await page.focus("#Memo1");
-  await page.keyboard.press("Control+End");
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Input.insertText", { text: " poznámka" });
+  await insertAtLogEnd(page, " poznámka");
   await page.click("#Button3");
   const lines = batch(["--stepping", "2"]).stdout.toString().split("\n");
-  const files = await save(page);
-  const log = files[Object.keys(files).find((name) => name.endsWith(".txt"))].toString("latin1");
+  const log = (await savedLog(page)).toString("latin1");
   assert.ok(log.endsWith(`${lines.at(-3)} poznámka\r\n${lines.at(-2)}\r\n`), JSON.stringify(log.slice(-120)));
 });
 
@@ -220,12 +214,8 @@ test("text inserted without key events passes the key filters and the limit", as
 test("characters outside the code page are saved as the desktop saves them", async () => {
   const page = await open(browser);
   await page.click("#Button4");
-  await page.focus("#Memo1");
-  await page.keyboard.press("Control+End");
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Input.insertText", { text: "š€\u{1F600}\u05E9e\u0301\u{E0001}ž" });
-  const files = await save(page);
-  const log = files[Object.keys(files).find((name) => name.endsWith(".txt"))];
+  await insertAtLogEnd(page, "š€\u{1F600}\u05E9e\u0301\u{E0001}ž");
+  const log = await savedLog(page);
   const inserted = Buffer.from([0x9a, 0x80, 0x3f, 0x3f, 0x65, 0x3f, 0x9e]);
   assert.ok(log.includes(inserted), log.subarray(log.length - 20).toString("hex"));
   assert.ok(!log.includes(0x2a), "no character is saved as *");

@@ -93,6 +93,21 @@ export async function save(page) {
   return Object.fromEntries(offered.map(([name, bytes]) => [name, Buffer.from(bytes, "base64")]));
 }
 
+// Presses "Ulož" and returns the log it saves, in its bytes.
+export async function savedLog(page) {
+  const files = await save(page);
+  return files[Object.keys(files).find((name) => name.endsWith(".txt"))];
+}
+
+// Puts text at the end of the log box as a phone's keyboard inserts it,
+// without key events.
+export async function insertAtLogEnd(page, text) {
+  await page.focus("#Memo1");
+  await page.keyboard.press("Control+End");
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.insertText", { text });
+}
+
 // Presses "Ulož" and returns the files the browser downloads, by name.
 export async function download(page) {
   const files = {};

@@ -73,14 +73,14 @@ SoftExtended operator-(SoftExtended a)
 bool operator==(SoftExtended a, SoftExtended b)
 {
     if (a.IsNan() || b.IsNan()) return false;
-    if (R::IsZero(a) && R::IsZero(b)) return true;
+    if (a.IsZero() && b.IsZero()) return true;
     return a.negative_ == b.negative_ && R::CompareMagnitude(a, b) == 0;
 }
 
 bool operator<(SoftExtended a, SoftExtended b)
 {
     if (a.IsNan() || b.IsNan()) return false;
-    if (R::IsZero(a) && R::IsZero(b)) return false;
+    if (a.IsZero() && b.IsZero()) return false;
     if (a.negative_ != b.negative_) return a.negative_;
     const int order = R::CompareMagnitude(a, b);
     return a.negative_ ? order > 0 : order < 0;

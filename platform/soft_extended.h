@@ -290,8 +290,6 @@ struct SoftExtendedRounding {
         return Make(true, SoftExtended::MaxExponent + 1, soft_detail::TopBit | (soft_detail::TopBit >> 1));
     }
 
-    static bool IsZero(const SoftExtended& x) { return x.IsZero(); }
-
     // Finite, nonzero and normal: the operands the fast paths take.
     static bool IsNormal(const SoftExtended& x)
     {
@@ -388,13 +386,13 @@ struct SoftExtendedRounding {
                 if (a.IsInfinite() && b.IsInfinite() && a.negative_ != b.negative_) return Nan();
                 return a.IsInfinite() ? a : b;
             }
-            if (IsZero(a) && IsZero(b)) {
+            if (a.IsZero() && b.IsZero()) {
                 SoftExtended zero;
                 zero.negative_ = a.negative_ && b.negative_;
                 return zero;
             }
-            if (IsZero(a)) return b;
-            if (IsZero(b)) return a;
+            if (a.IsZero()) return b;
+            if (b.IsZero()) return a;
         }
         // Each as p x 2^e with its significand at bits 126 ... 63 of p, so
         // that a sum cannot overflow and a difference keeps 63 bits more.
@@ -434,7 +432,7 @@ struct SoftExtendedRounding {
         const bool negative = a.negative_ != b.negative_;
         if (a.IsNan() || b.IsNan()) return Nan();
         if (a.IsInfinite() || b.IsInfinite()) {
-            if (IsZero(a) || IsZero(b)) return Nan();
+            if (a.IsZero() || b.IsZero()) return Nan();
             return Infinity(negative);
         }
         return Pack(negative, soft_detail::Product(a.significand_, b.significand_), std::int64_t{a.exponent_} + b.exponent_ - 126);
@@ -498,8 +496,8 @@ struct SoftExtendedRounding {
                 zero.negative_ = negative;
                 return zero;
             }
-            if (IsZero(b)) return IsZero(a) ? Nan() : Infinity(negative);
-            if (IsZero(a)) {
+            if (b.IsZero()) return a.IsZero() ? Nan() : Infinity(negative);
+            if (a.IsZero()) {
                 SoftExtended zero;
                 zero.negative_ = negative;
                 return zero;

@@ -21,6 +21,10 @@
     (new Intl.NumberFormat().formatToParts(10000).find((p) => p.type === "group") || { value: "," }).value);
 
   // --- the controls ------------------------------------------------------------
+  // What each field holds as taken: text that comes with no beforeinput to
+  // refuse it (an editing command, autofill) is checked against it after
+  // the fact and undone when refused.
+  const held = new Map();
   // The page was built with the core's texts in it: its controls are there,
   // disabled until the core is ready.
   for (const index of texts.fieldOrder) {
@@ -34,6 +38,14 @@
   // The core decides from the key's facts and the field's text and
   // selection whether a key goes in, and whether a paste fits.
   function attachFilter(input, index) {
+    // A paste, a drop or text put in whole is taken whole when it fits, as
+    // on the desktop; what a phone's keyboard, dictation or a correction
+    // inserts goes through the key filter as typed keys would.
+    const takes = (inputType, value, start, end, inserted) =>
+      inputType === undefined || /^insertFrom(Paste|Drop|Yank)/.test(inputType)
+        ? core.takesInsertion(value, start, end, inserted)
+        : core.takesTyping(index, value, start, end, inserted);
+    held.set(input, input.value);
     input.addEventListener("keydown", (event) => {
       if (event.isComposing) return;
       if (!core.takesKey(index, event.key, event.ctrlKey, event.altKey, input.value, input.selectionStart,
@@ -41,16 +53,12 @@
         event.preventDefault();
       }
     });
-    // Text that comes without key presses: a paste or a drop is taken whole
-    // when it fits, as on the desktop; what a phone's keyboard, dictation or
-    // a correction inserts goes through the key filter as typed keys would.
+    let vetted = false;
     input.addEventListener("beforeinput", (event) => {
       if (!event.inputType.startsWith("insert") || event.inputType === "insertCompositionText") return;
       const inserted = event.data ?? (event.dataTransfer ? event.dataTransfer.getData("text/plain") : "");
-      const pasted = /^insertFrom(Paste|Drop|Yank)/.test(event.inputType);
-      const taken = pasted ? core.takesInsertion(input.value, input.selectionStart, input.selectionEnd, inserted)
-                           : core.takesTyping(index, input.value, input.selectionStart, input.selectionEnd, inserted);
-      if (!taken) event.preventDefault();
+      if (takes(event.inputType, input.value, input.selectionStart, input.selectionEnd, inserted)) vetted = true;
+      else event.preventDefault();
     });
     // A composition cannot be refused while it goes on: the field goes back
     // to what it held before it when the composed text is not taken.
@@ -65,10 +73,31 @@
       if (core.takesTyping(index, value, start, end, event.data || "")) return;
       input.value = value;
       input.setSelectionRange(start, end);
+      held.set(input, value);
       core.fieldChanged();
       followFields();
     });
-    input.addEventListener("input", () => {
+    input.addEventListener("input", (event) => {
+      const type = event.inputType;
+      const unchecked = !vetted && !beforeComposition && !event.isComposing && type !== "insertCompositionText" &&
+                        (type === undefined || type.startsWith("insert"));
+      vetted = false;
+      if (unchecked) {
+        // What changed: the text between the parts the two values share.
+        const before = held.get(input), now = input.value;
+        let start = 0, end = 0;
+        while (start < before.length && start < now.length && before[start] === now[start]) ++start;
+        while (end < before.length - start && end < now.length - start &&
+               before[before.length - 1 - end] === now[now.length - 1 - end]) {
+          ++end;
+        }
+        if (!takes(type, before, start, before.length - end, now.slice(start, now.length - end))) {
+          input.value = before;
+          input.setSelectionRange(start, before.length - end);
+          return;
+        }
+      }
+      held.set(input, input.value);
       core.fieldChanged();
       followFields();
     });
@@ -84,7 +113,10 @@
   // setup the address holds, and the core runs with the box as shown.
   function applyAddress() {
     const setup = core.readAddress(location.hash.slice(1));
-    fields.forEach((input, index) => { input.value = setup.texts[index]; });
+    fields.forEach((input, index) => {
+      input.value = setup.texts[index];
+      held.set(input, input.value);
+    });
     $("CheckBox1").checked = setup.diode;
     core.fieldChanged();
     core.diodeClicked(setup.diode);

@@ -1,7 +1,8 @@
 // A setup handed out as a link: the page's address names the fields and
 // the box, follows them as they change, and survives reload, Back and
 // Forward; served from a web server, the page installs and opens offline.
-// Debian's Chromium, driven through the page's own controls.
+// Debian's Chromium, or Firefox (NELIN_BROWSER=firefox), driven through the
+// page's own controls.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
@@ -10,7 +11,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { addressRows as rows, defaults, names, options } from "./address_rows.mjs";
-import { batch, launch, launchWithProfile, open, openIn, pagePath, savedLog } from "./page.mjs";
+import { batch, chromiumOnly, inFirefox, launch, launchWithProfile, open, openIn, pagePath, savedLog } from "./page.mjs";
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -80,12 +81,16 @@ test("typing follows in the address; reload, Back and Forward keep the setup and
   };
   await page.reload();
   await check("after reload");
-  await page.goto("about:blank");
-  await page.goBack();
-  await check("after Back");
-  await page.goForward();
-  await page.goBack();
-  await check("after Forward and Back");
+  // Firefox under its driver does not go Back from here: neither the
+  // driver's command nor history.back() leaves the page.
+  if (!inFirefox) {
+    await page.goto("about:blank");
+    await page.goBack();
+    await check("after Back");
+    await page.goForward();
+    await page.goBack();
+    await check("after Forward and Back");
+  }
   // Unticking follows too, and a reload then runs without the diode.
   await page.click("#CheckBox1");
   assert.equal(new URL(page.url()).hash, "#steps=1000&uc=-0.05");
@@ -123,7 +128,8 @@ async function serve(folder) {
   return { url: `http://127.0.0.1:${port}/`, close: () => server.kill() };
 }
 
-test("served: installable, its icons as declared, offline after one visit, a new version taken", async () => {
+test("served: installable, its icons as declared, offline after one visit, a new version taken",
+     { skip: chromiumOnly("tell whether a page installs") }, async () => {
   const folder = mkdtempSync(join(tmpdir(), "nelin-site-"));
   cpSync(join(dirname(pagePath), "site"), folder, { recursive: true });
   const server = await serve(folder);

@@ -1,5 +1,6 @@
-// The page in Debian's Chromium, driven through its own controls as the
-// real-window suite drives the desktop: typing, clicks, Enter and drags.
+// The page in Debian's Chromium, or Firefox (NELIN_BROWSER=firefox), driven
+// through its own controls as the real-window suite drives the desktop:
+// typing, clicks, Enter and drags.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -7,7 +8,8 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { batch, closeMessage, download, insertAtLogEnd, launch, open, pagePath, save, savedLog, setRun } from "./page.mjs";
+import { batch, chromiumOnly, closeMessage, download, insertAtLogEnd, launch, open, pagePath, save, savedLog,
+         setRun } from "./page.mjs";
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -23,7 +25,8 @@ test("opens from disk offline and loads nothing from the network", async () => {
   assert.equal(await page.evaluate(() => document.activeElement.id), "Button3");
 });
 
-test("shows its layout and texts before its core runs, its controls disabled until it is ready", async () => {
+test("shows its layout and texts before its core runs, its controls disabled until it is ready",
+     { skip: chromiumOnly("turn scripts off for a page") }, async () => {
   // Without scripts: what the page shows before its core is ready.
   const context = await browser.newContext({ javaScriptEnabled: false, offline: true });
   const page = await context.newPage();
@@ -391,7 +394,7 @@ test("on phones, tablets and desktops the charts are sharp and the page fits", a
 // Enter held on "Krokuj" on a slow device (CPU throttled 20 x): one step a
 // frame while the key is down, not one a repeat, and none after the key is
 // let go.
-test("held Enter steps while held and stops at the release", async () => {
+test("held Enter steps while held and stops at the release", { skip: chromiumOnly("throttle the CPU") }, async () => {
   const page = await open(browser);
   await page.fill("#Edit1", "1000");
   const cdp = await page.context().newCDPSession(page);
@@ -427,7 +430,8 @@ test("held Enter steps while held and stops at the release", async () => {
 // are drawn at the saved size (so that what the screen shows can be held
 // against the saved picture pixel for pixel) and on a phone (where a pinch
 // must not zoom the page). Each gesture does what its mouse twin does.
-test("touch: a swipe scrolls the page, two fingers zoom and scroll, long press bands, double tap restores", async () => {
+test("touch: a swipe scrolls the page, two fingers zoom and scroll, long press bands, double tap restores",
+     { skip: chromiumOnly("emulate a touch screen") }, async () => {
   const devices = [
     { name: "tablet", viewport: { width: 1024, height: 768 }, device: { hasTouch: true } },
     { name: "phone", viewport: { width: 360, height: 640 }, device: { hasTouch: true, isMobile: true, deviceScaleFactor: 3 } },

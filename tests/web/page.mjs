@@ -1,9 +1,11 @@
 // Debian's Chromium, headless, with the page opened from disk: what the
-// browser tests and the benchmark share.
+// browser tests and the benchmark share. With NELIN_BROWSER=firefox the
+// browser tests run in Debian's Firefox instead.
 import { chromium } from "playwright-core";
 import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { pathToFileURL } from "node:url";
+import { launchFirefox } from "./firefox_page.mjs";
 import { keepOfferedFiles } from "./offered.mjs";
 
 export const pagePath = process.env.NELIN_PAGE;
@@ -17,8 +19,14 @@ const chromiumOptions = {
          "--disable-component-update", "--disable-sync"],
 };
 
+export const inFirefox = process.env.NELIN_BROWSER === "firefox";
+
+// What a test needs of Chromium's DevTools protocol, which Firefox's driver
+// does not speak: the test is skipped in Firefox, saying why.
+export const chromiumOnly = (what) => (inFirefox ? `Firefox's driver cannot ${what}` : false);
+
 export async function launch() {
-  return chromium.launch(chromiumOptions);
+  return inFirefox ? launchFirefox() : chromium.launch(chromiumOptions);
 }
 
 // A browser with a profile of its own in `folder`, as a person's browser
@@ -104,12 +112,13 @@ export async function savedLog(page) {
 export async function insertAtLogEnd(page, text) {
   await page.focus("#Memo1");
   await page.keyboard.press("Control+End");
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Input.insertText", { text });
+  await page.keyboard.insertText(text);
 }
 
-// Presses "Ulož" and returns the files the browser downloads, by name.
+// Presses "Ulož" and returns the files the browser downloads, by name;
+// in Firefox, whose driver tells of no download, the files it offers.
 export async function download(page) {
+  if (inFirefox) return save(page);
   const files = {};
   const downloads = [];
   const listener = (download) => downloads.push(download);

@@ -70,6 +70,31 @@ bool FieldTakesTyping(FieldFilter filter, const FieldState& field, std::string_v
     return true;
 }
 
+FieldChange ChangeBetween(std::string_view before, std::string_view after)
+{
+    const auto continuation = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
+    std::size_t shared = 0;
+    while (shared < before.size() && shared < after.size() && before[shared] == after[shared]) ++shared;
+    while (shared > 0 && shared < before.size() && continuation(before[shared])) --shared;
+    std::size_t kept = 0; // bytes shared at the end, after the shared start
+    while (kept < before.size() - shared && kept < after.size() - shared &&
+           before[before.size() - 1 - kept] == after[after.size() - 1 - kept]) {
+        ++kept;
+    }
+    while (kept > 0 && continuation(before[before.size() - kept])) --kept;
+    FieldChange change;
+    change.start = Utf16Length(before.substr(0, shared));
+    change.end = change.start + Utf16Length(before.substr(shared, before.size() - kept - shared));
+    change.inserted = std::string(after.substr(shared, after.size() - kept - shared));
+    return change;
+}
+
+bool FieldTakesChange(FieldFilter filter, std::string_view before, const FieldChange& change, bool whole)
+{
+    const FieldState field{before, change.start, change.end};
+    return whole ? FieldTakesInsertion(field, change.inserted) : FieldTakesTyping(filter, field, change.inserted);
+}
+
 std::string_view KeyboardFor(FieldFilter filter)
 {
     switch (filter) {

@@ -68,6 +68,20 @@ bool FieldTakesInsertion(const FieldState& field, std::string_view inserted);
 // first one over the selection, and the text it leaves fits.
 bool FieldTakesTyping(FieldFilter filter, const FieldState& field, std::string_view inserted);
 
+// A field's text changed with no event beforehand to refuse the change (an
+// editing command, autofill), as the one insertion that makes `after` of
+// `before`: what the two texts share at their start and at their end is
+// left as it was, whole characters only.
+struct FieldChange {
+    std::size_t start = 0, end = 0; // the part of `before` replaced, in UTF-16 units
+    std::string inserted;           // UTF-8
+};
+FieldChange ChangeBetween(std::string_view before, std::string_view after);
+
+// True when the change of the text `before` goes into the field: as a
+// paste or a drop does when `whole`, else as text a keyboard inserts.
+bool FieldTakesChange(FieldFilter filter, std::string_view before, const FieldChange& change, bool whole);
+
 // The keyboard a phone shows for a field with the filter: one that can type
 // every character the field takes, as the HTML attribute inputmode names
 // it.

@@ -167,6 +167,21 @@ bool TakesTyping(PageCore&, int field, const std::string& text, int selectionSta
                             inserted);
 }
 
+// Whether a field takes a change it underwent with no beforeinput to refuse
+// it, as a paste when `whole`; and where the change was made, for the caret
+// when it is undone.
+val TakesChange(PageCore&, int field, const std::string& before, const std::string& after, bool whole)
+{
+    val result = val::object();
+    const bool known = field >= 0 && field < static_cast<int>(ParameterFields.size());
+    const FieldChange change = ChangeBetween(before, after);
+    result.set("taken",
+               known && FieldTakesChange(ParameterFields[static_cast<std::size_t>(field)].filter, before, change, whole));
+    result.set("start", static_cast<double>(change.start));
+    result.set("end", static_cast<double>(change.end));
+    return result;
+}
+
 val Press(PageCore& core, Button button, const val& texts, bool diode)
 {
     try {
@@ -443,6 +458,7 @@ EMSCRIPTEN_BINDINGS(nelin)
         .function("takesKey", &TakesKey)
         .function("takesInsertion", &TakesInsertion)
         .function("takesTyping", &TakesTyping)
+        .function("takesChange", &TakesChange)
         .function("press", &Press)
         .function("save", &Save)
         .function("draw", &Draw)

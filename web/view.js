@@ -41,10 +41,10 @@
     // A paste, a drop or text put in whole is taken whole when it fits, as
     // on the desktop; what a phone's keyboard, dictation or a correction
     // inserts goes through the key filter as typed keys would.
+    const pastes = (inputType) => inputType === undefined || /^insertFrom(Paste|Drop|Yank)/.test(inputType);
     const takes = (inputType, value, start, end, inserted) =>
-      inputType === undefined || /^insertFrom(Paste|Drop|Yank)/.test(inputType)
-        ? core.takesInsertion(value, start, end, inserted)
-        : core.takesTyping(index, value, start, end, inserted);
+      pastes(inputType) ? core.takesInsertion(value, start, end, inserted)
+                        : core.takesTyping(index, value, start, end, inserted);
     held.set(input, input.value);
     input.addEventListener("keydown", (event) => {
       if (event.isComposing) return;
@@ -83,17 +83,11 @@
                         (type === undefined || type.startsWith("insert"));
       vetted = false;
       if (unchecked) {
-        // What changed: the text between the parts the two values share.
-        const before = held.get(input), now = input.value;
-        let start = 0, end = 0;
-        while (start < before.length && start < now.length && before[start] === now[start]) ++start;
-        while (end < before.length - start && end < now.length - start &&
-               before[before.length - 1 - end] === now[now.length - 1 - end]) {
-          ++end;
-        }
-        if (!takes(type, before, start, before.length - end, now.slice(start, now.length - end))) {
+        const before = held.get(input);
+        const change = core.takesChange(index, before, input.value, pastes(type));
+        if (!change.taken) {
           input.value = before;
-          input.setSelectionRange(start, before.length - end);
+          input.setSelectionRange(change.start, change.end);
           return;
         }
       }

@@ -174,6 +174,51 @@ TEST(Keyboards, CanTypeWhatEachFieldTakes)
     EXPECT_EQ(KeyboardFor(Signed), "text"); // number pads may lack the minus
 }
 
+// A change found after the fact: the one insertion that makes the new text
+// of the old, never cutting a character.
+struct ChangeRow {
+    const char* name;
+    std::string before, after;
+    std::size_t start, end;
+    std::string inserted;
+};
+
+class Changes : public testing::TestWithParam<ChangeRow> {};
+
+TEST_P(Changes, AreTheOneInsertionBetweenTheTexts)
+{
+    const ChangeRow& row = GetParam();
+    const FieldChange change = ChangeBetween(row.before, row.after);
+    EXPECT_EQ(change.start, row.start);
+    EXPECT_EQ(change.end, row.end);
+    EXPECT_EQ(change.inserted, row.inserted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Changes, testing::Values(
+    ChangeRow{"AtTheEnd", "500", "5007a", 3, 3, "7a"},
+    ChangeRow{"AtTheStart", "0.5", "-0.5", 0, 0, "-"},
+    ChangeRow{"Inside", "1.5", "1.25", 2, 2, "2"},
+    ChangeRow{"OverTheWholeText", "0.12", "7", 0, 4, "7"},
+    ChangeRow{"IntoAnEmptyField", "", "12", 0, 0, "12"},
+    ChangeRow{"ADeletion", "500", "50", 2, 3, ""},
+    ChangeRow{"ARepeatedCharacter", "55", "555", 2, 2, "5"},
+    ChangeRow{"AfterAnAstralCharacter", "\U0001F600", "\U0001F6005", 2, 2, "5"},
+    ChangeRow{"OneAstralCharacterForAnother", "1\U0001F600", "1\U0001F601", 1, 3, "\U0001F601"},
+    ChangeRow{"TwoCharactersThatEndAlike", "\u00E9", "\u0129", 0, 1, "\u0129"}),
+    testing_support::RowName());
+
+// Checked as a paste when whole, else as typed text, at the place it was
+// made.
+TEST(Changes, GoInAsAPasteOrAsTypedText)
+{
+    EXPECT_FALSE(FieldTakesChange(Count, "500", ChangeBetween("500", "5007a"), false));
+    EXPECT_TRUE(FieldTakesChange(Count, "500", ChangeBetween("500", "5007a"), true));
+    EXPECT_TRUE(FieldTakesChange(Signed, "0.5", ChangeBetween("0.5", "-0.5"), false));
+    EXPECT_FALSE(FieldTakesChange(Signed, "0.5", ChangeBetween("0.5", "0-.5"), false));
+    EXPECT_FALSE(FieldTakesChange(Count, "", ChangeBetween("", std::string(Limit + 1, '1')), true));
+    EXPECT_TRUE(FieldTakesChange(Count, "", ChangeBetween("", std::string(Limit, '1')), true));
+}
+
 TEST(FieldText, FitsUpToTheLimit)
 {
     EXPECT_TRUE(FieldTextFits(Limit));

@@ -186,31 +186,35 @@ test("the key filters let through what the window's let through", async () => {
 // through the key filter and the limit as typed keys would; so does what an
 // editing command puts in, which comes with no beforeinput to refuse it.
 test("text inserted without key events passes the key filters and the limit", async () => {
-  const page = await open(browser, { width: 360, height: 640 });
+  const page = await open(browser, { width: 360, height: 640 }, pathToFileURL(pagePath).href + "#steps=7");
   const ways = {
     "the keyboard": (text) => page.keyboard.insertText(text),
     "an editing command": (text) => page.evaluate((inserted) => { document.execCommand("insertText", false, inserted); }, text),
   };
+  const insert = async (put, id, text, select = false) => {
+    await page.focus(id);
+    await page.evaluate(([field, all]) => {
+      const input = document.getElementById(field);
+      if (all) input.select();
+      else input.setSelectionRange(input.value.length, input.value.length);
+    }, [id.slice(1), select]);
+    await put(text);
+    return page.inputValue(id);
+  };
+  // What an editing command changed is judged against the text the address
+  // put in the field.
+  assert.equal(await insert(ways["an editing command"], "#Edit1", "a"), "7");
+  assert.equal(await insert(ways["an editing command"], "#Edit1", "0"), "70");
   for (const [way, put] of Object.entries(ways)) {
-    const insert = async (id, text, select = false) => {
-      await page.focus(id);
-      await page.evaluate(([field, all]) => {
-        const input = document.getElementById(field);
-        if (all) input.select();
-        else input.setSelectionRange(input.value.length, input.value.length);
-      }, [id.slice(1), select]);
-      await put(text);
-      return page.inputValue(id);
-    };
     await setRun(page, []);
-    assert.equal(await insert("#Edit1", "7a"), "500", `${way}: a letter refuses the whole insertion`);
-    assert.equal(await insert("#Edit1", "7"), "5007", way);
-    assert.equal(await insert("#Edit3", "-0.5", true), "-0.5", way);
-    assert.equal(await insert("#Edit3", "-"), "-0.5", `${way}: a minus after the start`);
-    assert.equal(await insert("#Edit4", "\u{1F600}"), "1000", way);
+    assert.equal(await insert(put, "#Edit1", "7a"), "500", `${way}: a letter refuses the whole insertion`);
+    assert.equal(await insert(put, "#Edit1", "7"), "5007", way);
+    assert.equal(await insert(put, "#Edit3", "-0.5", true), "-0.5", way);
+    assert.equal(await insert(put, "#Edit3", "-"), "-0.5", `${way}: a minus after the start`);
+    assert.equal(await insert(put, "#Edit4", "\u{1F600}"), "1000", way);
     await page.fill("#Edit1", "");
-    assert.equal((await insert("#Edit1", "1".repeat(10001))).length, 0, `${way}: past the limit`);
-    assert.equal((await insert("#Edit1", "1".repeat(10000))).length, 10000, `${way}: up to the limit`);
+    assert.equal((await insert(put, "#Edit1", "1".repeat(10001))).length, 0, `${way}: past the limit`);
+    assert.equal((await insert(put, "#Edit1", "1".repeat(10000))).length, 10000, `${way}: up to the limit`);
   }
   const keyboards = await page.$$eval(".fields input", (inputs) => inputs.map((input) => [input.id, input.inputMode]));
   assert.deepEqual(Object.fromEntries(keyboards), { Edit1: "numeric", Edit2: "text", Edit3: "text", Edit4: "decimal",

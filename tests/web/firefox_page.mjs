@@ -206,7 +206,7 @@ class Page {
   }
 
   inputValue(selector) {
-    return this.page.$eval(selector, (element) => element.value);
+    return this.locator(selector).inputValue();
   }
 
   isChecked(selector) {

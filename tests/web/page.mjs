@@ -21,8 +21,9 @@ const chromiumOptions = {
 
 export const inFirefox = process.env.NELIN_BROWSER === "firefox";
 
-// What a test needs of Chromium's DevTools protocol, which Firefox's driver
-// does not speak: the test is skipped in Firefox, saying why.
+// What a test needs that only Chromium's driver does (its DevTools
+// protocol, a context without scripts): the test is skipped in Firefox,
+// saying why.
 export const chromiumOnly = (what) => (inFirefox ? `Firefox's driver cannot ${what}` : false);
 
 export async function launch() {

@@ -1,16 +1,25 @@
 #!/usr/bin/env python3
 """Writes the one self-contained page: the template with the style sheet,
-the WebAssembly module (already inlined in its script) and the view put in
-place of their markers, so that the page needs no other file and nothing
-from the network; and the core's texts (TEXTS.json, from page_texts.mjs)
-written into it, so that it shows its layout and texts at once, its
-controls disabled until the core is ready.
+the core's script, its WebAssembly and the view put in place of their
+markers, so that the page needs no other file and nothing from the
+network; and the core's texts (TEXTS.json, from page_texts.mjs) written
+into it, so that it shows its layout and texts at once, its controls
+disabled until the core is ready.
+
+The core's script comes with its WebAssembly inside as a base64 data
+address. The page takes that out into an element of its own that is not a
+script: a browser parses a script's text as JavaScript before it runs it,
+and half a megabyte of string in it costs a slow phone a tenth of a
+second; the view decodes the element's text and compiles it once, for the
+page and for the sweep's workers.
 
     make_page.py PAGE.html PAGE.css CORE.js VIEW.js TEXTS.json OUT.html"""
 import html
 import json
 import re
 import sys
+
+WASM_ADDRESS = re.compile(r'"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)"')
 
 
 def attribute(name, value):
@@ -59,6 +68,16 @@ def replacements(texts):
     return values
 
 
+def split_core(script):
+    """The core's script without its WebAssembly, and the WebAssembly as
+    base64. The script's own address of it is left empty: the view hands
+    the core its compiled module instead."""
+    found = WASM_ADDRESS.findall(script)
+    if len(found) != 1:
+        sys.exit("make_page.py: the core's script must hold its WebAssembly as one base64 data address")
+    return WASM_ADDRESS.sub('""', script), found[0]
+
+
 def main():
     page, css, core, view, texts_file, out = sys.argv[1:7]
     text = open(page, encoding="utf-8").read()
@@ -70,9 +89,11 @@ def main():
         return values[match.group(1)]
 
     text = re.sub(r"\{\{([A-Za-z0-9.]+)\}\}", fill, text)
+    core_script, wasm = split_core(open(core, encoding="utf-8").read())
     parts = {
         "/*STYLE*/": open(css, encoding="utf-8").read(),
-        "/*CORE*/": open(core, encoding="utf-8").read(),
+        "/*WASM*/": wasm,
+        "/*CORE*/": core_script,
         "/*VIEW*/": open(view, encoding="utf-8").read(),
     }
     for marker, content in parts.items():

@@ -5,8 +5,23 @@
 // is the core's, compiled from the desktop's C++.
 "use strict";
 
+// What makes the core from its WebAssembly compiled already: the page's
+// and each sweep worker's, from the one module the page compiled.
+function coreOptions(wasm) {
+  return {
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
+      return {};
+    },
+  };
+}
+
 (async function () {
-  const module = await NelinCore();
+  // The core's WebAssembly stands in the page as base64, outside any script.
+  const base64 = document.getElementById("core-wasm").textContent;
+  const wasm = await WebAssembly.compile(Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64)
+    : Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+  const module = await NelinCore(coreOptions(wasm));
   const core = new module.PageCore();
   const $ = (id) => document.getElementById(id);
   // The core's texts, written into the page when it was built.
@@ -456,9 +471,13 @@
   const sweepCharts = [5, 6].map((n) => ({ number: n, canvas: $("Chart" + n) }));
   for (const chart of sweepCharts) attachPointer(chart);
   function sweepWorker() {
-    let core;
-    const ready = NelinCore().then((module) => { core = new module.PageCore(); });
+    let core, ready;
     onmessage = async ({ data }) => {
+      // The first message is the core's compiled WebAssembly.
+      if (data instanceof WebAssembly.Module) {
+        ready = NelinCore(coreOptions(data)).then((module) => { core = new module.PageCore(); });
+        return;
+      }
       await ready;
       const { id } = data;
       const start = core.startSweep(data.texts, data.diode, data.option, data.from, data.to, data.step, data.offset,
@@ -485,9 +504,11 @@
   // script is no work for a page whose sweep is never used.
   let workerScript = null;
   function newWorker() {
-    workerScript ??= URL.createObjectURL(new Blob([$("core").textContent, "\n;(", sweepWorker.toString(), ")();\n"],
-                                                  { type: "text/javascript" }));
-    return new Worker(workerScript);
+    workerScript ??= URL.createObjectURL(new Blob([$("core").textContent, "\n;", coreOptions.toString(), "\n;(",
+                                                   sweepWorker.toString(), ")();\n"], { type: "text/javascript" }));
+    const worker = new Worker(workerScript);
+    worker.postMessage(wasm);
+    return worker;
   }
   // A worker a core the device has, up to four; each runs every n-th run.
   // They are kept between sweeps, and ended only by a stop.

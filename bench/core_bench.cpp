@@ -5,6 +5,7 @@
 #include "model/circuit.h"
 #include "output/log_text.h"
 #include "platform/atomic_file.h"
+#include "web/page_core.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +62,24 @@ void FullRunCore(benchmark::State& bench)
                             SampleLineStyle::FullRun);
             benchmark::DoNotOptimize(line.data());
         }
+    }
+}
+
+// "Vykresli" as the page's core makes it, with 1000 steps: the fields read,
+// the run, its log and its charts; what core_bench.mjs times in the page's
+// WebAssembly under Node.js.
+void PageFullRun(benchmark::State& bench)
+{
+    PageCore core;
+    std::array<std::string, 7> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = ParameterFields[i].option == "steps" ? "1000" : std::string(ParameterFields[i].defaultText);
+    }
+    const bool diode = bench.range(0) != 0;
+    core.DiodeClicked(diode);
+    for (auto _ : bench) {
+        const PageOutcome outcome = core.Press(Button::FullRun, texts, diode);
+        benchmark::DoNotOptimize(outcome.added.data());
     }
 }
 
@@ -150,4 +169,5 @@ BENCHMARK(SaveFiveFiles)->ArgName("flushed")->Arg(0)->Arg(1)->Unit(benchmark::kM
 BENCHMARK(Integrate)->ArgName("diode")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IntegrateAndDerive)->ArgName("diode")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullRunCore)->ArgName("diode")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageFullRun)->ArgName("diode")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SteppingPressCore)->ArgName("diode")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,6 @@
 // Times the page's WebAssembly core under Node.js, apart from the browser:
 // "Vykresli" with 1000 steps and the diode, the press alone, beside
-// core_bench's FullRunCore/diode:1 for the native core.
+// core_bench's PageFullRun/diode:1, the same press by the native core.
 //
 //   NELIN_CORE_JS=build/web/nelin-core.js node tests/web/core_bench.mjs
 import { createRequire } from "node:module";

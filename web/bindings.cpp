@@ -49,6 +49,17 @@ val Bytes(const std::string& bytes)
     return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data()))).call<val>("slice");
 }
 
+// A long text as a JavaScript string, decoded by the browser straight from
+// the module's memory: embind's own conversion copies it and then walks it
+// byte by byte in JavaScript, which a run's log of a thousand lines makes
+// a good part of the press.
+val Text(const std::string& text)
+{
+    static const val decoder = val::global("TextDecoder").new_();
+    return decoder.call<val>("decode",
+                             emscripten::typed_memory_view(text.size(), reinterpret_cast<const unsigned char*>(text.data())));
+}
+
 val Failure(const std::exception& error)
 {
     val outcome = val::object();
@@ -190,7 +201,7 @@ val Press(PageCore& core, Button button, const val& texts, bool diode)
         outcome.set("box", result.box);
         outcome.set("message", result.message);
         outcome.set("cleared", result.cleared);
-        outcome.set("added", result.added);
+        outcome.set("added", Text(result.added));
         return outcome;
     } catch (const std::exception& error) {
         return Failure(error);

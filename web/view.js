@@ -657,6 +657,16 @@ function coreOptions(wasm) {
   for (const control of document.querySelectorAll("[data-until-ready]")) control.disabled = false;
   $("Button3").focus();
   performance.mark("nelin-ready");
+  // The browser runs WebAssembly as first compiled until it has seen it
+  // work, and optimizes it then: the user's first "Vykresli" would take
+  // twice as long as the next. One run in a core of its own, once the page
+  // is idle, has the run's code optimized before the first press.
+  (window.requestIdleCallback || setTimeout)(() => {
+    const warm = new module.PageCore();
+    warm.diodeClicked(true);
+    warm.press(module.Button.FullRun, texts.fields.map((field) => field.text), true);
+    warm.delete();
+  });
   // The sweep's workers are made, once the page is idle, when the sweep's
   // button comes into view, so that the first sweep starts at once, and a
   // page whose sweep is never seen makes none.

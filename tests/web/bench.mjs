@@ -1,5 +1,6 @@
 // Times the page in Debian's Chromium, headless, and prints the figures:
-//   - from opening nelin.html from disk to the page being usable;
+//   - from opening nelin.html from disk to the page being usable, and the
+//     first "Vykresli" (1000 steps, diode) a moment after, to the next frame;
 //   - "Vykresli" with 1000 steps and the diode: the work of the click (the
 //     press, the charts drawn, the log laid out), and the time to the next
 //     frame, which waits for the screen as well;
@@ -25,33 +26,40 @@ const throttle = (rate) => async (page) => {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send("Emulation.setCPUThrottlingRate", { rate });
 };
+// A click: the page's work for it (the press, the drawing of the charts
+// and the layout of the log), and the time to the frame that shows it,
+// which waits for the screen's next frame as well.
+const click = (page, id) => page.evaluate((id) => new Promise((resolve) => {
+  const start = performance.now();
+  document.getElementById(id).click();
+  document.body.getBoundingClientRect();
+  const work = performance.now() - start;
+  requestAnimationFrame(() => setTimeout(() => resolve([work, performance.now() - start])));
+}), id);
 for (const rate of rates) {
   console.log(`CPU ${rate} x`);
-  const usable = [], painted = [];
+  const usable = [], painted = [], first = [];
   for (let i = 0; i < Math.max(5, Math.floor(runs / 2)); ++i) {
     const page = await open(browser, undefined, undefined, {}, throttle(rate));
     const [ready, paint] = await page.evaluate(() => [performance.getEntriesByName("nelin-ready")[0].startTime,
       (performance.getEntriesByName("first-contentful-paint")[0] || { startTime: NaN }).startTime]);
     usable.push(ready);
     painted.push(paint);
+    // A user's first click comes a moment after the page is usable.
+    await page.fill("#Edit1", "1000");
+    await page.check("#CheckBox1");
+    await page.waitForTimeout(1000);
+    first.push((await click(page, "Button1"))[1]);
     await page.context().close();
   }
   line("  page's layout first shown after opening from disk", painted);
   line("  page usable after opening from disk", usable);
+  line("  first Vykresli after opening, to the next frame", first);
 
   const page = await open(browser, undefined, undefined, {}, throttle(rate));
-  // A click: the page's work for it (the press, the drawing of the charts
-  // and the layout of the log), and the time to the frame that shows it,
-  // which waits for the screen's next frame as well.
   const frames = [];
   const timeClick = async (id) => {
-    const [work, frame] = await page.evaluate((id) => new Promise((resolve) => {
-      const start = performance.now();
-      document.getElementById(id).click();
-      document.body.getBoundingClientRect();
-      const work = performance.now() - start;
-      requestAnimationFrame(() => setTimeout(() => resolve([work, performance.now() - start])));
-    }), id);
+    const [work, frame] = await click(page, id);
     frames.push(frame);
     return work;
   };

@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { batch, chromiumOnly, closeMessage, download, insertAtLogEnd, launch, open, pagePath, save, savedLog,
+import { batch, chromiumOnly, closeMessage, download, insertAtLogEnd, launch, open, openIn, pagePath, save, savedLog,
          setRun } from "./page.mjs";
 
 let browser;
@@ -47,6 +47,18 @@ test("shows its layout and texts before its core runs, its controls disabled unt
   const ready = await open(browser);
   assert.deepEqual(await ready.$$eval("input:disabled, button:disabled, select:disabled", (all) => all.map((c) => c.id)),
                    ["sweep-stop", "sweep-save"]);
+});
+
+test("a browser without Uint8Array.fromBase64 decodes the core as well", async () => {
+  const context = await browser.newContext({ viewport: { width: 1366, height: 768 }, offline: true });
+  await context.addInitScript(() => { delete Uint8Array.fromBase64; });
+  const page = await openIn(context, pathToFileURL(pagePath).href);
+  assert.equal(await page.evaluate(() => typeof Uint8Array.fromBase64), "undefined");
+  await page.click("#CheckBox1");
+  await page.click("#Button1");
+  assert.deepEqual(await savedLog(page), batch(["--diode", "--log", "-"]).stdout);
+  assert.deepEqual(page.errors, []);
+  await context.close();
 });
 
 test("full runs in both modes save nelin-batch's log, and five files by the stamp", async () => {

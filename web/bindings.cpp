@@ -166,13 +166,19 @@ bool TakesInsertion(PageCore&, const std::string& text, int selectionStart, int 
         FieldState{text, static_cast<std::size_t>(selectionStart), static_cast<std::size_t>(selectionEnd)}, inserted);
 }
 
+// The field the view names by its index, or none.
+const ParameterField* FieldAt(int field)
+{
+    return field >= 0 && field < static_cast<int>(ParameterFields.size()) ? &ParameterFields[static_cast<std::size_t>(field)]
+                                                                           : nullptr;
+}
+
 bool TakesTyping(PageCore&, int field, const std::string& text, int selectionStart, int selectionEnd,
                  const std::string& inserted)
 {
-    if (field < 0 || field >= static_cast<int>(ParameterFields.size()) || selectionStart < 0 || selectionEnd < 0) {
-        return false;
-    }
-    return FieldTakesTyping(ParameterFields[static_cast<std::size_t>(field)].filter,
+    const ParameterField* known = FieldAt(field);
+    if (!known || selectionStart < 0 || selectionEnd < 0) return false;
+    return FieldTakesTyping(known->filter,
                             FieldState{text, static_cast<std::size_t>(selectionStart),
                                        static_cast<std::size_t>(selectionEnd)},
                             inserted);
@@ -184,10 +190,9 @@ bool TakesTyping(PageCore&, int field, const std::string& text, int selectionSta
 val TakesChange(PageCore&, int field, const std::string& before, const std::string& after, bool whole)
 {
     val result = val::object();
-    const bool known = field >= 0 && field < static_cast<int>(ParameterFields.size());
+    const ParameterField* known = FieldAt(field);
     const FieldChange change = ChangeBetween(before, after);
-    result.set("taken",
-               known && FieldTakesChange(ParameterFields[static_cast<std::size_t>(field)].filter, before, change, whole));
+    result.set("taken", known && FieldTakesChange(known->filter, before, change, whole));
     result.set("start", static_cast<double>(change.start));
     result.set("end", static_cast<double>(change.end));
     return result;

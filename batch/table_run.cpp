@@ -275,16 +275,19 @@ int RunRows(const BatchOptions& options, Console& console, const PicturesMaker& 
             const std::string stem = options.out + "/" + RowStem(row.line, lines);
             RowFiles files;
             if (Produced(done.result)) {
-                // Flushed to disk all at once at the end: one flush per file
-                // would take longer than the runs.
+                // New files in a folder cleared of earlier results, written
+                // in place (a stop mid-file leaves at most that row's files,
+                // which the summary does not list and the folder's list
+                // does), and flushed to disk all at once at the end: one
+                // flush per file would take longer than the runs.
                 const std::vector<std::string> suffixes = RowFileSuffixes(outputs);
                 std::vector<std::string> names;
                 for (const std::string& suffix : suffixes) names.push_back(RowStem(row.line, lines) + suffix);
                 folder.Record(names);
                 files.Wrote(stem, suffixes);
                 for (const std::string& suffix : suffixes) {
-                    if (suffix == ".txt") WriteWholeFile(stem + suffix, done.log, Durability::Deferred);
-                    if (suffix == ".csv") WriteWholeFile(stem + suffix, done.csv, Durability::Deferred);
+                    if (suffix == ".txt") WriteNewFile(stem + suffix, done.log);
+                    if (suffix == ".csv") WriteNewFile(stem + suffix, done.csv);
                 }
                 if (outputs.charts) pictures.Save(stem, Durability::Deferred);
             }

@@ -91,6 +91,18 @@ void WriteWholeFile(const std::string& name, std::string_view bytes, Durability 
     if (durability == Durability::Flushed) FlushFolderEntry(FolderOf(name));
 }
 
+void WriteNewFile(const std::string& name, std::string_view bytes)
+{
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) FailCreate(name, errno);
+    int error = WriteAll(fd, bytes);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(name.c_str());
+        FailWrite(name, error);
+    }
+}
+
 void FlushFileSystem(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

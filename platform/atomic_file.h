@@ -26,6 +26,14 @@ enum class Durability { Flushed, Deferred };
 void WriteWholeFile(const std::string& name, std::string_view bytes,
                     Durability durability = Durability::Flushed);
 
+// Writes `bytes` to the file `name`, which must not exist yet, for a program
+// that fills a folder of its own with thousands of files: the file is
+// created exclusively (anything at the name, a link too, refuses it) and
+// written in place, with the mode 0666 less the umask. A failure removes
+// what was created. Nothing is flushed: FlushFileSystem does that for all.
+// Throws FileError as WriteWholeFile does.
+void WriteNewFile(const std::string& name, std::string_view bytes);
+
 // The mode a new file gets: 0666 less the umask.
 unsigned NewFileMode();
 

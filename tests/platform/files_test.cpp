@@ -118,6 +118,10 @@ TEST_F(Files, FailuresCarryTheirOperationPathAndErrorNumber)
          "sa nedá otvoriť: taký súbor ani priečinok nie je"},
         {"WriteIntoAMissingFolder", [] { WriteWholeFile("missing/a.txt", "x"); }, FileOperation::Create,
          "missing/a.txt", ENOENT, "sa nedá vytvoriť: taký súbor ani priečinok nie je"},
+        {"NewFileOverAFile", [] { WriteNewFile("plain", "y"); }, FileOperation::Create, "plain", EEXIST,
+         "sa nedá vytvoriť: už existuje"},
+        {"NewFileOverALink", [] { ::symlink("nowhere", "link"); WriteNewFile("link", "y"); }, FileOperation::Create,
+         "link", EEXIST, "sa nedá vytvoriť: už existuje"},
     };
     for (const FailureRow& row : rows) {
         try {
@@ -130,6 +134,8 @@ TEST_F(Files, FailuresCarryTheirOperationPathAndErrorNumber)
             EXPECT_EQ(FileErrorDetail(error), "súbor „" + folder + "/" + row.path + "“ " + row.detail) << row.name;
         }
     }
+    EXPECT_EQ(Read("plain"), "x");
+    EXPECT_EQ(::access("nowhere", F_OK), -1); // a link is not written through
     EXPECT_EQ(FileErrorDetail(FileError("Stream write error")), "Stream write error");
     EXPECT_EQ(FileErrorDetail(FileError("Stream read error", FileOperation::ReadInput, "-", EIO)),
               "štandardný vstup sa nedá čítať: chyba vstupu a výstupu");
@@ -150,6 +156,29 @@ TEST_F(Files, SizeLimitIsAWriteErrorAndKeepsTheEarlierFile)
     EXPECT_EQ(message, "Stream write error");
     EXPECT_EQ(Read("a.txt"), "earlier");
     EXPECT_EQ(Entries(), std::vector<std::string>{"a.txt"}); // no temporary left behind
+}
+
+// A new file is written in place with 0666 less the umask; one that cannot
+// be written whole is not left half written.
+TEST_F(Files, NewFileHasTheUmasksModeAndGoesWhenItFails)
+{
+    const mode_t mask = ::umask(027);
+    WriteNewFile("new.txt", "bytes");
+    ::umask(mask);
+    struct stat saved {};
+    ASSERT_EQ(::stat("new.txt", &saved), 0);
+    EXPECT_EQ(saved.st_mode & 07777, 0640u);
+    EXPECT_EQ(Read("new.txt"), "bytes");
+
+    std::string message;
+    try {
+        testing_support::FileSizeLimit limit(1000);
+        WriteNewFile("big.txt", std::string(5000, 'x'));
+    } catch (const FileError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"new.txt"});
 }
 
 } // namespace

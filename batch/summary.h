@@ -3,6 +3,7 @@
 // appended as the row ends, so that it is true whatever stops the table.
 
 #include "app/summary_line.h"
+#include "batch/summary_workbook.h"
 #include "platform/atomic_file.h"
 
 #include <cstddef>
@@ -13,17 +14,22 @@
 namespace nelin {
 
 // The summary file, created with its header and the table's note columns
-// after it. Throws FileError.
+// after it; each line that goes in goes to `workbook` too, when there is
+// one. Throws FileError.
 class Summary {
 public:
-    explicit Summary(const std::string& name, const std::vector<std::string>& noteColumns = {}, bool measured = false);
+    explicit Summary(const std::string& name, const std::vector<std::string>& noteColumns = {}, bool measured = false,
+                     SummaryWorkbook* workbook = nullptr);
     void Append(std::size_t line, const BatchRun& run, std::string_view outcome, std::string_view message,
                 const BatchResult& result, const std::vector<std::string>& notes = {},
                 const Measurement* measurement = nullptr);
 
 private:
+    void Add(const std::string& line);
+
     AppendedFile file_;
     bool measured_;
+    SummaryWorkbook* workbook_;
 };
 
 } // namespace nelin

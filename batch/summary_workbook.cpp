@@ -13,8 +13,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,26 +70,46 @@ private:
 
 } // namespace
 
-std::size_t WriteSummaryWorkbook(const std::string& csvName, const std::string& xlsxName, std::size_t maxRows)
-{
-    // A name of its own beside the workbook, taken by mkstemp, written by
-    // the library and then put in the workbook's place.
-    std::string temporary = xlsxName + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) FailCreate(xlsxName, errno);
-    ::close(fd);
-    struct Removing {
-        const std::string& name;
-        bool keep = false;
-        ~Removing()
-        {
-            if (!keep) ::unlink(name.c_str());
-        }
-    } removing{temporary};
+namespace {
 
-    FileSource source(csvName);
+// A name of its own beside the workbook, taken by mkstemp, for the library
+// to write the workbook to; removed unless kept.
+class WorkbookTemporary {
+public:
+    explicit WorkbookTemporary(const std::string& xlsxName) : name_(xlsxName + ".XXXXXX")
+    {
+        const int fd = ::mkstemp(name_.data());
+        if (fd < 0) FailCreate(xlsxName, errno);
+        ::close(fd);
+    }
+    ~WorkbookTemporary()
+    {
+        if (!kept_) ::unlink(name_.c_str());
+    }
+    WorkbookTemporary(const WorkbookTemporary&) = delete;
+    WorkbookTemporary& operator=(const WorkbookTemporary&) = delete;
+    const std::string& Name() const { return name_; }
+
+    // Gives it the mode of any new file (mkstemp made it for its owner
+    // alone) and puts it in the workbook's place.
+    void Keep(const std::string& xlsxName)
+    {
+        if (::chmod(name_.c_str(), NewFileMode()) != 0) FailCreate(xlsxName, errno);
+        if (::rename(name_.c_str(), xlsxName.c_str()) != 0) FailCreate(xlsxName, errno);
+        kept_ = true;
+    }
+
+private:
+    std::string name_;
+    bool kept_ = false;
+};
+
+// The workbook of the summary's lines read from `source`, written to
+// `name`; how many lines it left out.
+std::size_t WriteRows(ByteSource& source, const std::string& name, const std::string& xlsxName, std::size_t maxRows)
+{
     CsvReader reader(source, ',');
-    Workbook book(temporary);
+    Workbook book(name);
     if (!book.get()) FailCreate(xlsxName, ENOMEM);
     lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "súhrn");
     CsvRecord record;
@@ -113,12 +136,104 @@ std::size_t WriteSummaryWorkbook(const std::string& csvName, const std::string& 
         ++row;
     }
     if (book.Close() != LXW_NO_ERROR) FailWrite(xlsxName, EIO);
-    // mkstemp made it for its owner alone; it is as shareable as the
-    // summary beside it.
-    if (::chmod(temporary.c_str(), NewFileMode()) != 0) FailCreate(xlsxName, errno);
-    if (::rename(temporary.c_str(), xlsxName.c_str()) != 0) FailCreate(xlsxName, errno);
-    removing.keep = true;
     return left;
+}
+
+} // namespace
+
+// The lines handed from the table's thread to the workbook's: read as a
+// stream that ends when the table does.
+class SummaryWorkbook::Lines : public ByteSource {
+public:
+    void Add(std::string_view bytes)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return given_.size() < MostInHand || !reading_; });
+        if (!reading_) return;
+        given_.append(bytes);
+        changed_.notify_all();
+    }
+    void End()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ended_ = true;
+        changed_.notify_all();
+    }
+    // The reader stops early (it failed): what is added from now on goes.
+    void StopReading()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        reading_ = false;
+        given_.clear();
+        changed_.notify_all();
+    }
+    std::size_t Read(char* buffer, std::size_t size) override
+    {
+        if (at_ == taken_.size()) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return !given_.empty() || ended_; });
+            taken_.clear();
+            taken_.swap(given_);
+            at_ = 0;
+            changed_.notify_all();
+        }
+        const std::size_t count = std::min(size, taken_.size() - at_);
+        std::copy_n(taken_.data() + at_, count, buffer);
+        at_ += count;
+        return count;
+    }
+    // Read once, as it comes.
+    void Rewind() override { throw std::logic_error("the summary's lines are read once"); }
+
+private:
+    static constexpr std::size_t MostInHand = std::size_t{1} << 20;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string given_;
+    bool ended_ = false, reading_ = true;
+    // The reader's own: the bytes it took last and how far it has read them.
+    std::string taken_;
+    std::size_t at_ = 0;
+};
+
+SummaryWorkbook::SummaryWorkbook(std::string xlsxName, std::size_t maxRows)
+    : xlsxName_(std::move(xlsxName)), lines_(std::make_unique<Lines>())
+{
+    thread_ = std::thread([this, maxRows] {
+        try {
+            WorkbookTemporary temporary(xlsxName_);
+            left_ = WriteRows(*lines_, temporary.Name(), xlsxName_, maxRows);
+            if (!finished_) return; // dropped
+            temporary.Keep(xlsxName_);
+        } catch (...) {
+            failure_ = std::current_exception();
+            lines_->StopReading();
+        }
+    });
+}
+
+SummaryWorkbook::~SummaryWorkbook()
+{
+    if (!thread_.joinable()) return;
+    lines_->End();
+    thread_.join();
+}
+
+void SummaryWorkbook::Add(std::string_view lines)
+{
+    lines_->Add(lines);
+}
+
+std::size_t SummaryWorkbook::Finish()
+{
+    if (thread_.joinable()) {
+        finished_ = true;
+        lines_->End();
+        thread_.join();
+    }
+    if (failure_) std::rethrow_exception(failure_);
+    return left_;
 }
 
 } // namespace nelin

@@ -222,7 +222,8 @@ int RunRows(const BatchOptions& options, Console& console, const PicturesMaker& 
     }
     OutFolder& folder = *cleared;
     const std::string summaryName = options.out + "/" + std::string(SummaryName);
-    Summary summary(summaryName, notes, options.measure);
+    SummaryWorkbook book(options.out + "/" + std::string(SummaryWorkbookName));
+    Summary summary(summaryName, notes, options.measure, &book);
     Pictures pictures(options.tableCharts, makePictures, options);
     RowSource& reader = table.source;
     const RowOutputs outputs{options.tableLog, options.tableCsv, options.tableCharts, options.extension};
@@ -231,7 +232,7 @@ int RunRows(const BatchOptions& options, Console& console, const PicturesMaker& 
     // that cannot be written is told and makes the status a file error.
     const auto workbook = [&](int status) {
         try {
-            const std::size_t left = WriteSummaryWorkbook(summaryName, options.out + "/" + std::string(SummaryWorkbookName));
+            const std::size_t left = book.Finish();
             if (left > 0) {
                 Complain(console, std::string(SummaryWorkbookName) + " má len prvých " +
                                       std::to_string(MaxWorkbookRows) + " riadkov súhrnu, ďalších " +

@@ -307,17 +307,46 @@ TEST(BatchProgram, TheWorkbookHoldsTheSummarysValues)
 TEST(BatchProgram, AWorkbookTakesTheLinesASheetHolds)
 {
     QTemporaryDir folder;
-    const std::string csv = folder.filePath(QStringLiteral("summary.csv")).toStdString();
     const std::string xlsx = folder.filePath(QStringLiteral("summary.xlsx")).toStdString();
-    WriteWholeFile(csv, "line,steps\r\n2,10\r\n3,20\r\n4,30\r\n5,40\r\n");
-    EXPECT_EQ(WriteSummaryWorkbook(csv, xlsx, 3), 2u);
+    for (const std::size_t sheet : {5, 3}) {
+        SummaryWorkbook book(xlsx, sheet);
+        book.Add("line,steps\r\n");
+        book.Add("2,10\r\n3,20\r\n");
+        book.Add("4,30\r\n5,40\r\n");
+        EXPECT_EQ(book.Finish(), sheet == 3 ? 2u : 0u);
+    }
     QProcess reader;
     reader.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral(NELIN_TESTS_DIR "/batch/read_workbook.py"), QString::fromStdString(xlsx)});
     ASSERT_TRUE(reader.waitForFinished(60000));
     EXPECT_EQ(QJsonDocument::fromJson(reader.readAllStandardOutput()).toJson(QJsonDocument::Compact),
               QByteArray(R"([["line","steps"],[2,10],[3,20]])"));
-    EXPECT_EQ(WriteSummaryWorkbook(csv, xlsx, 5), 0u);
+}
+
+// A workbook that is not finished leaves nothing behind; one that cannot be
+// written takes every line handed to it without waiting and tells why when
+// it is finished.
+TEST(BatchProgram, AWorkbookDroppedOrFailedLeavesNothing)
+{
+    QTemporaryDir folder;
+    const std::string line = "2," + std::string(1000, '1') + "\r\n";
+    {
+        SummaryWorkbook book(folder.filePath(QStringLiteral("summary.xlsx")).toStdString());
+        book.Add("line,steps\r\n");
+        book.Add(line);
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    const std::string missing = folder.filePath(QStringLiteral("missing/summary.xlsx")).toStdString();
+    SummaryWorkbook book(missing);
+    for (int i = 0; i < 5000; ++i) book.Add(line); // 5 MB, more than it holds in hand
+    try {
+        book.Finish();
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Path(), missing);
+        EXPECT_EQ(error.Errno(), ENOENT);
+    }
 }
 
 TEST(BatchProgram, ATableWithBadRowsRunsTheOthersAndSaysSo)

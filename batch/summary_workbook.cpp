@@ -68,10 +68,6 @@ private:
     lxw_workbook* book_ = nullptr;
 };
 
-} // namespace
-
-namespace {
-
 // A name of its own beside the workbook, taken by mkstemp, for the library
 // to write the workbook to; removed unless kept.
 class WorkbookTemporary {

@@ -18,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace nelin {
 namespace {
@@ -143,24 +145,31 @@ TEST_F(Files, FailuresCarryTheirOperationPathAndErrorNumber)
               "štandardný výstup sa nedá zapísať: na disku nie je miesto");
 }
 
-TEST_F(Files, SizeLimitIsAWriteErrorAndKeepsTheEarlierFile)
+// A write cut short by a size limit is a write error and leaves no part of
+// its bytes: a file replaced keeps its earlier bytes, a new one goes.
+TEST_F(Files, SizeLimitIsAWriteErrorAndLeavesNoPart)
 {
     WriteWholeFile("a.txt", "earlier");
-    std::string message;
-    try {
-        testing_support::FileSizeLimit limit(1000);
-        WriteWholeFile("a.txt", std::string(5000, 'x'));
-    } catch (const FileError& e) {
-        message = e.what();
+    const std::vector<std::pair<const char*, std::function<void()>>> writes{
+        {"Replaced", [] { WriteWholeFile("a.txt", std::string(5000, 'x')); }},
+        {"New", [] { WriteNewFile("b.txt", std::string(5000, 'x')); }},
+    };
+    for (const auto& [name, write] : writes) {
+        std::string message;
+        try {
+            testing_support::FileSizeLimit limit(1000);
+            write();
+        } catch (const FileError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, "Stream write error") << name;
+        EXPECT_EQ(Read("a.txt"), "earlier") << name;
+        EXPECT_EQ(Entries(), std::vector<std::string>{"a.txt"}) << name; // no temporary or part left behind
     }
-    EXPECT_EQ(message, "Stream write error");
-    EXPECT_EQ(Read("a.txt"), "earlier");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"a.txt"}); // no temporary left behind
 }
 
-// A new file is written in place with 0666 less the umask; one that cannot
-// be written whole is not left half written.
-TEST_F(Files, NewFileHasTheUmasksModeAndGoesWhenItFails)
+// A new file gets 0666 less the umask.
+TEST_F(Files, NewFileHasTheUmasksMode)
 {
     const mode_t mask = ::umask(027);
     WriteNewFile("new.txt", "bytes");
@@ -169,16 +178,6 @@ TEST_F(Files, NewFileHasTheUmasksModeAndGoesWhenItFails)
     ASSERT_EQ(::stat("new.txt", &saved), 0);
     EXPECT_EQ(saved.st_mode & 07777, 0640u);
     EXPECT_EQ(Read("new.txt"), "bytes");
-
-    std::string message;
-    try {
-        testing_support::FileSizeLimit limit(1000);
-        WriteNewFile("big.txt", std::string(5000, 'x'));
-    } catch (const FileError& e) {
-        message = e.what();
-    }
-    EXPECT_EQ(message, "Stream write error");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"new.txt"});
 }
 
 } // namespace

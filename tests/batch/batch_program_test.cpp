@@ -4,6 +4,7 @@
 #include "app/parameter_fields.h"
 #include "app/batch_run.h"
 #include "output/csv_text.h"
+#include "batch/summary.h"
 #include "batch/summary_workbook.h"
 #include "output/log_file.h"
 #include "platform/atomic_file.h"
@@ -347,6 +348,22 @@ TEST(BatchProgram, AWorkbookDroppedOrFailedLeavesNothing)
         EXPECT_EQ(error.Path(), missing);
         EXPECT_EQ(error.Errno(), ENOENT);
     }
+}
+
+// A line summary.csv refuses (here the header, on a full device) does not
+// go into the workbook either: the workbook never lists more than the file.
+TEST(BatchProgram, AWorkbookHoldsOnlyTheLinesTheSummaryTook)
+{
+    QTemporaryDir folder;
+    const std::string xlsx = folder.filePath(QStringLiteral("summary.xlsx")).toStdString();
+    SummaryWorkbook book(xlsx);
+    EXPECT_THROW(Summary("/dev/full", {}, false, &book), FileError);
+    book.Finish();
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(NELIN_TESTS_DIR "/batch/read_workbook.py"), QString::fromStdString(xlsx)});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(QJsonDocument::fromJson(reader.readAllStandardOutput()).toJson(QJsonDocument::Compact), QByteArray("[]"));
 }
 
 TEST(BatchProgram, ATableWithBadRowsRunsTheOthersAndSaysSo)

@@ -543,17 +543,16 @@ inline SoftExtended::operator double() const
         return ToDoubleSlow(negative_, exponent_, significand_);
     }
     // A normal double: 53 bits rounded to nearest, ties to even, put
-    // together bit by bit.
+    // together bit by bit. The kept bits with their integer bit are added
+    // to the exponent field less one: the integer bit restores it, and a
+    // carry out of the top of the significand moves on to the next
+    // exponent, past the largest to the bits of infinity, as rounding to
+    // nearest overflows.
     std::uint64_t kept = significand_ >> 11;
-    std::int64_t exponent = exponent_;
     const std::uint64_t rest = significand_ & 0x7FF;
     kept += static_cast<std::uint64_t>(rest > 0x400) | (static_cast<std::uint64_t>(rest == 0x400) & kept);
-    if (kept == std::uint64_t{1} << 53) { // carried out of the top
-        kept >>= 1;
-        if (++exponent > 1023) return ToDoubleSlow(negative_, exponent_, significand_);
-    }
-    const std::uint64_t bits = (negative_ ? TopBit : 0) | (static_cast<std::uint64_t>(exponent + 1023) << 52) |
-                               (kept & ((std::uint64_t{1} << 52) - 1));
+    const std::uint64_t bits =
+        ((negative_ ? TopBit : 0) | (static_cast<std::uint64_t>(exponent_ + 1022) << 52)) + kept;
     double x = 0;
     std::memcpy(&x, &bits, sizeof x);
     return x;

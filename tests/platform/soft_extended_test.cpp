@@ -56,6 +56,9 @@ TEST(SoftExtended, RoundsTiesToEven)
     EXPECT_TRUE(Agrees(Operation::ToDouble, DBL_TRUE_MIN * 0.5L, 0));
     EXPECT_TRUE(Agrees(Operation::ToDouble, DBL_TRUE_MIN * 1.5L, 0));
     EXPECT_TRUE(Agrees(Operation::ToDouble, static_cast<long double>(DBL_MAX) * (1 + std::ldexp(1.0L, -54)), 0));
+    // Rounded up into the next binade, negative too.
+    EXPECT_TRUE(Agrees(Operation::ToDouble, 2.0L - std::ldexp(1.0L, -60), 0));
+    EXPECT_TRUE(Agrees(Operation::ToDouble, -(1.0L - std::ldexp(1.0L, -60)), 0));
 }
 
 TEST(SoftExtended, OverflowsAndUnderflowsAsTheHardware)

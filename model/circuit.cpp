@@ -41,8 +41,10 @@ void IntegrateCircuit(SimulationParameters& p, SampleBuffers& s)
         return *conductance;
     };
     const detail::RhsDivisors by(params);
-    IntegrateRKN([&params, &once, &by](double, double uc, double duc) { return detail::Rhs(params, uc, duc, once, by); },
-                 s.UcSamples, s.IcSamples, 0.0, p.Uc0, 0.0, p.StepSize, p.StepCount);
+    detail::HeldVoltageTerms held;
+    IntegrateRKN([&params, &once, &by, &held](double, double uc, double duc) {
+        return detail::Rhs(params, uc, duc, once, by, held);
+    }, s.UcSamples, s.IcSamples, 0.0, p.Uc0, 0.0, p.StepSize, p.StepCount);
 }
 
 void IntegrateCircuit(SimulationParameters& p, SampleBuffers& s, HeldIntegration& held)

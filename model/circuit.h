@@ -10,6 +10,7 @@
 #include "platform/float_ops.h"
 
 #include <array>
+#include <cstring>
 
 namespace nelin {
 
@@ -39,20 +40,52 @@ struct RhsDivisors {
     Divisor L, C;
 };
 
+// What the right-hand side forms from uc alone: the diode's slope g and uc/L,
+// kept from its last call. The integrator's second and third stages of a
+// step call it at the same uc, so a run forms them once for both: the same
+// operations on the same operands, so the same bits, and any fault among
+// them would have ended the run at the first of the two calls.
+class HeldVoltageTerms {
+public:
+    bool Holds(double uc) const { return held_ && std::memcmp(&uc, &uc_, sizeof uc) == 0; }
+    void Keep(double uc, double g, Extended b)
+    {
+        held_ = true;
+        uc_ = uc;
+        g_ = g;
+        b_ = b;
+    }
+    double G() const { return g_; }
+    const Extended& B() const { return b_; }
+
+private:
+    bool held_ = false;
+    double uc_ = 0, g_ = 0;
+    Extended b_{};
+};
+
 // The right-hand side with 1/R from `conductance`, called where the
-// formula divides.
+// formula divides; g and uc/L from `held` when it holds them for uc.
 template <class Conductance>
-double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& conductance, const RhsDivisors& by)
+double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& conductance, const RhsDivisors& by,
+           HeldVoltageTerms& held)
 {
-    const double d = RoundToDouble(Extended{p.Uo} - uc);
+    const bool same = held.Holds(uc);
     // The slope stays extended, so it is finite for any d: without the diode
     // it is multiplied by 0 and never faults. That product is 0 whatever the
     // slope is, and with the diode the factor is 1 and the product the slope
     // itself, exactly; so neither is formed.
     const std::int32_t factor = p.DiodeMode - WithoutDiode;
-    const double g = factor == 0 ? 0.0 : RoundToDouble(factor == 1 ? SlopePolynomial(d) : SlopePolynomial(d) * factor);
+    double g = 0.0;
+    if (same) {
+        g = held.G();
+    } else {
+        const double d = RoundToDouble(Extended{p.Uo} - uc);
+        if (factor != 0) g = RoundToDouble(factor == 1 ? SlopePolynomial(d) : SlopePolynomial(d) * factor);
+    }
     const Extended a = (conductance() + g) * duc;
-    const Extended b = Divide(uc, by.L);
+    const Extended b = same ? held.B() : Divide(uc, by.L);
+    held.Keep(uc, g, b);
     return RoundToDouble(Divide(-(a + b), by.C));
 }
 
@@ -64,7 +97,8 @@ double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& c
 // times a run.
 inline double CircuitRhs(const SimulationParameters& p, double /*t*/, double uc, double duc)
 {
-    return detail::Rhs(p, uc, duc, [&p] { return Divide(1, p.R); }, detail::RhsDivisors(p));
+    detail::HeldVoltageTerms none;
+    return detail::Rhs(p, uc, duc, [&p] { return Divide(1, p.R); }, detail::RhsDivisors(p), none);
 }
 
 // A step above MaxStepSize is lowered to it; every other step stays.

@@ -58,17 +58,17 @@ void IntegrateRKN(Rhs&& f, Positions& positions, Velocities& velocities,
         const double k2 = RoundToDouble(Extended{f(tm, ym, w2)} * hh);
         const double w3 = RoundToDouble(Divide(k2, byH) + v);
         const double k3 = RoundToDouble(Extended{f(tm, ym, w3)} * hh);
-        const double te = RoundToDouble(t + H);
-        const double ye = RoundToDouble((Hv + y) + k3);
+        const double te = RoundToDouble(t + H); // the next step's time too
+        const Extended HvY = Hv + y;
+        const double ye = RoundToDouble(HvY + k3);
         const double w4 = RoundToDouble(Divide(2 * Extended{k3}, byH) + v);
         const double k4 = RoundToDouble(Extended{f(te, ye, w4)} * hh);
 
-        const double newT = RoundToDouble(t + H);
-        const double newY = RoundToDouble((Hv + y) + ((Extended{k1} + k2) + k3) / byThree);
+        const double newY = RoundToDouble(HvY + ((Extended{k1} + k2) + k3) / byThree);
         const double newV = RoundToDouble(Divide(((2 * Extended{k2} + k1) + 2 * Extended{k3}) + k4, byThreeH) + v);
         positions[i] = newY;
         velocities[i] = newV;
-        t = newT;
+        t = te;
         y = newY;
         v = newV;
     }

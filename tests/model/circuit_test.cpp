@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace nelin {
@@ -174,6 +175,41 @@ TEST(CircuitIntegration, DefaultRunsAfter500And1000Steps)
         // Deriving scales the rate into the capacitor current.
         const RunState full = FullRun(p);
         EXPECT_EQ(full.Samples.IcSamples[500], p.C * s.IcSamples[500]);
+    }
+}
+
+// A run keeps the slope and uc/L of the last call for the next at the same
+// voltage: its samples must be those of the right-hand side formed anew at
+// every call, bit for bit.
+TEST(CircuitIntegration, SameBitsAsTheRightHandSideFormedAtEveryCall)
+{
+    struct Row { const char* name; bool diode; double uo, r, uc0, step; };
+    const Row rows[] = {
+        {"without the diode", false, 0.12, 1000, 0.1, 0.0001},
+        {"with the diode", true, 0.12, 1000, 0.1, 0.0001},
+        {"a strong diode current", true, 0.3, 5, 0.05, 0.00005},
+        {"backward steps", true, 0.12, 1000, 0.1, -0.0001},
+        {"at rest at zero", true, 0, 1000, 0, 0.0001},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SimulationParameters p = Defaults(row.diode);
+        p.Uo = row.uo;
+        p.R = row.r;
+        p.Uc0 = row.uc0;
+        p.StepSize = row.step;
+        p.StepCount = 1000;
+        RunState run;
+        run.Parameters = p;
+        IntegrateCircuit(run.Parameters, run.Samples);
+        std::array<double, MaxStepCount + 1> y{}, v{};
+        IntegrateRKN([&p](double t, double uc, double duc) { return CircuitRhs(p, t, uc, duc); }, y, v, 0.0, p.Uc0, 0.0,
+                     p.StepSize, p.StepCount);
+        for (std::int32_t i = 0; i <= p.StepCount; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(std::memcmp(&run.Samples.UcSamples[k], &y[k], sizeof y[k]), 0) << "Uc at " << i;
+            ASSERT_EQ(std::memcmp(&run.Samples.IcSamples[k], &v[k], sizeof v[k]), 0) << "dUc/dt at " << i;
+        }
     }
 }
 

@@ -64,43 +64,9 @@ double SoftExtended::ToDoubleSlow(bool negative, std::int32_t exponentPart, std:
     return negative ? -magnitude : magnitude;
 }
 
-SoftExtended operator-(SoftExtended a)
-{
-    a.negative_ = !a.negative_;
-    return a;
-}
-
-bool operator==(SoftExtended a, SoftExtended b)
-{
-    if (a.IsNan() || b.IsNan()) return false;
-    if (a.IsZero() && b.IsZero()) return true;
-    return a.negative_ == b.negative_ && R::CompareMagnitude(a, b) == 0;
-}
-
-bool operator<(SoftExtended a, SoftExtended b)
-{
-    if (a.IsNan() || b.IsNan()) return false;
-    if (a.IsZero() && b.IsZero()) return false;
-    if (a.negative_ != b.negative_) return a.negative_;
-    const int order = R::CompareMagnitude(a, b);
-    return a.negative_ ? order > 0 : order < 0;
-}
-
-SoftExtended Abs(SoftExtended x)
-{
-    return x.Negative() ? -x : x;
-}
-
 SoftDivisor::SoftDivisor(SoftExtended value) : value_(value)
 {
     if (R::IsNormal(value)) reciprocal_ = Reciprocal(value.Significand());
-}
-
-int SoftExtended::BiasedExponent() const
-{
-    if (!IsFinite()) return 0x7FFF;
-    if ((significand_ & TopBit) == 0) return 0;
-    return exponent_ + 16383;
 }
 
 SoftExtended SoftExtended::FromParts(bool negative, int biasedExponent, std::uint64_t significand)

@@ -558,6 +558,40 @@ inline SoftExtended::operator double() const
     return x;
 }
 
+inline SoftExtended operator-(SoftExtended a)
+{
+    a.negative_ = !a.negative_;
+    return a;
+}
+
+inline bool operator==(SoftExtended a, SoftExtended b)
+{
+    if (a.IsNan() || b.IsNan()) return false;
+    if (a.IsZero() && b.IsZero()) return true;
+    return a.negative_ == b.negative_ && SoftExtendedRounding::CompareMagnitude(a, b) == 0;
+}
+
+inline bool operator<(SoftExtended a, SoftExtended b)
+{
+    if (a.IsNan() || b.IsNan()) return false;
+    if (a.IsZero() && b.IsZero()) return false;
+    if (a.negative_ != b.negative_) return a.negative_;
+    const int order = SoftExtendedRounding::CompareMagnitude(a, b);
+    return a.negative_ ? order > 0 : order < 0;
+}
+
+inline SoftExtended Abs(SoftExtended x)
+{
+    return x.Negative() ? -x : x;
+}
+
+inline int SoftExtended::BiasedExponent() const
+{
+    if (!IsFinite()) return 0x7FFF;
+    if ((significand_ & soft_detail::TopBit) == 0) return 0;
+    return exponent_ + 16383;
+}
+
 [[gnu::always_inline]] inline SoftExtended operator+(SoftExtended a, SoftExtended b)
 {
     return SoftExtendedRounding::Add(a, b, false);
@@ -582,7 +616,5 @@ inline SoftExtended::operator double() const
 {
     return SoftExtendedRounding::Divide(a, b);
 }
-
-SoftExtended Abs(SoftExtended x);
 
 } // namespace nelin

@@ -42,8 +42,10 @@ Significand SignificantDigits(std::uint64_t v, int scale)
         ++trailing;
     }
     Significand s{};
-    char* end = s.digits + sizeof s.digits;
-    char* p = end;
+    // The digits are written from the last, in place: first their count.
+    std::size_t count = 1;
+    for (std::uint64_t power = 10; count < 20 && v >= power; power *= 10) ++count;
+    char* p = s.digits + count;
     while (v >= 100) {
         p -= 2;
         std::memcpy(p, Pairs + (v % 100) * 2, 2);
@@ -55,9 +57,8 @@ Significand SignificantDigits(std::uint64_t v, int scale)
     } else {
         *--p = static_cast<char>('0' + v);
     }
-    s.count = static_cast<std::size_t>(end - p);
-    std::memmove(s.digits, p, s.count);
-    s.e = static_cast<int>(s.count) + trailing - scale;
+    s.count = count;
+    s.e = static_cast<int>(count) + trailing - scale;
     return s;
 }
 

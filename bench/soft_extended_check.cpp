@@ -2,7 +2,7 @@
 // and edge operands through every operation, and decimal texts, counting
 // the operations and the results that differ. Prints its figures.
 //
-//   soft_extended_check [OPERAND_PAIRS]   (default 12,500,000: 10^8 operations)
+//   soft_extended_check [OPERAND_PAIRS]   (default 12,500,000: 1.25 x 10^8 operations)
 #include "tests/support/extended_differential.h"
 
 #include <chrono>

@@ -617,4 +617,78 @@ inline int SoftExtended::BiasedExponent() const
     return SoftExtendedRounding::Divide(a, b);
 }
 
+// The double nearest the extended value nearest a + b, or a x b, for
+// doubles a and b: what the x87 gives rounding the sum or product to 64 bits
+// and then to 53. The hardware's doubles round once, straight to 53 bits,
+// and give the same double unless the exact result lies within half an
+// extended unit of a midpoint between two doubles, where the first rounding
+// may land on the midpoint and the second then goes to the even side. So
+// the result is formed in doubles with its exact error beside it (Knuth's
+// sum, Dekker's product), and taken when the error is that far from half a
+// unit of the double; otherwise, and near the ends of the double range, it
+// comes from the software format. Either may be an infinity.
+namespace soft_detail {
+
+// Whether the double s, the nearest to s + e (e the exact error, at most half
+// a unit of s), is also the double nearest to s + e rounded to 64 bits:
+// normal s not at the edge of a binade (where the units below and above
+// differ) and |e| below half a unit of s less half an extended unit,
+// 2^E (2^-53 - 2^-64) for s in [2^E, 2^(E+1)).
+inline bool RoundsOnceAsTwice(double s, double e)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &s, sizeof bits);
+    const std::uint64_t field = (bits >> 52) & 0x7FF;
+    if (field < 64 || field > 0x7FD || (bits & ((std::uint64_t{1} << 52) - 1)) == 0) return false;
+    // 2^(E - 54) x 0x1.ffc = 2^(E - 53) (1 - 2^-11)
+    const std::uint64_t boundBits = ((field - 54) << 52) | 0xFFC0000000000u;
+    double bound = 0;
+    std::memcpy(&bound, &boundBits, sizeof bound);
+    return e < bound && -e < bound;
+}
+
+[[gnu::noinline]] inline double DoubleOfSumSlow(double a, double b)
+{
+    return static_cast<double>(SoftExtended(a) + SoftExtended(b));
+}
+
+[[gnu::noinline]] inline double DoubleOfProductSlow(double a, double b)
+{
+    return static_cast<double>(SoftExtended(a) * SoftExtended(b));
+}
+
+// a's upper 26 bits and the rest, exactly, for |a| below 2^995.
+inline void Split(double a, double& high, double& low)
+{
+    const double c = 134217729.0 * a; // 2^27 + 1
+    high = c - (c - a);
+    low = a - high;
+}
+
+} // namespace soft_detail
+
+inline double DoubleOfSum(double a, double b)
+{
+    const double s = a + b;
+    const double bOfS = s - a;
+    const double e = (a - (s - bOfS)) + (b - bOfS); // exact when s is finite
+    return soft_detail::RoundsOnceAsTwice(s, e) ? s : soft_detail::DoubleOfSumSlow(a, b);
+}
+
+inline double DoubleOfProduct(double a, double b)
+{
+    const double p = a * b;
+    // Dekker's error is exact when no partial product overflows or
+    // underflows; zeros, infinities and NaNs fail the test too.
+    constexpr double Large = 0x1p995, Small = 0x1p-960;
+    if (!(a < Large && -a < Large && b < Large && -b < Large && (p > Small || -p > Small))) {
+        return soft_detail::DoubleOfProductSlow(a, b);
+    }
+    double aHigh = 0, aLow = 0, bHigh = 0, bLow = 0;
+    soft_detail::Split(a, aHigh, aLow);
+    soft_detail::Split(b, bHigh, bLow);
+    const double e = ((aHigh * bHigh - p) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+    return soft_detail::RoundsOnceAsTwice(p, e) ? p : soft_detail::DoubleOfProductSlow(a, b);
+}
+
 } // namespace nelin

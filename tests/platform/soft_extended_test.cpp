@@ -19,7 +19,8 @@ using testing_support::Operations;
 
 const char* Name(Operation operation)
 {
-    constexpr const char* Names[] = {"+", "-", "*", "/", "<", "==", "to double", "from double"};
+    constexpr const char* Names[] = {"+", "-", "*", "/", "<", "==", "to double", "from double", "double + double",
+                                     "double * double"};
     return Names[static_cast<int>(operation)];
 }
 
@@ -34,7 +35,7 @@ TEST(SoftExtended, AgreesWithTheHardwareOnRandomAndEdgeOperands)
             ASSERT_TRUE(Agrees(operation, a, b)) << Name(operation) << " of " << std::hexfloat << a << " and " << b;
         }
     }
-    EXPECT_EQ(operations, 1'600'000);
+    EXPECT_EQ(operations, 2'000'000);
 }
 
 // The ties of each operation, rounded to even.

@@ -44,9 +44,34 @@ inline bool SameDouble(double a, double b)
     return x == y;
 }
 
-enum class Operation { Add, Subtract, Multiply, Divide, Less, Equal, ToDouble, FromDouble };
-inline constexpr Operation Operations[] = {Operation::Add,   Operation::Subtract, Operation::Multiply, Operation::Divide,
-                                           Operation::Less,  Operation::Equal,    Operation::ToDouble, Operation::FromDouble};
+// SumOfDoubles and ProductOfDoubles take the operands as doubles: the sum
+// or product rounded to 64 bits and then to 53, as DoubleOfSum and
+// DoubleOfProduct give it.
+enum class Operation { Add, Subtract, Multiply, Divide, Less, Equal, ToDouble, FromDouble, SumOfDoubles, ProductOfDoubles };
+inline constexpr Operation Operations[] = {Operation::Add,          Operation::Subtract,  Operation::Multiply,
+                                           Operation::Divide,       Operation::Less,      Operation::Equal,
+                                           Operation::ToDouble,     Operation::FromDouble, Operation::SumOfDoubles,
+                                           Operation::ProductOfDoubles};
+
+// A sum of doubles rounds twice differently from once only near a midpoint
+// between two doubles, which a random b seldom reaches: b's significand is
+// also put just below and just above half a unit of a, where it is.
+inline bool SumOfDoublesAgrees(double a, double b)
+{
+    const auto agrees = [](double x, double y) {
+        return SameDouble(DoubleOfSum(x, y), static_cast<double>(static_cast<long double>(x) + y));
+    };
+    if (!agrees(a, b)) return false;
+    int ea = 0, eb = 0;
+    std::frexp(a, &ea);
+    const double significand = std::frexp(b, &eb); // in [1/2, 1)
+    if (a == 0 || !std::isfinite(a) || !std::isfinite(b) || b == 0) return true;
+    // a is in [2^(ea-1), 2^ea): half its unit is 2^(ea-54).
+    for (const int e : {ea - 54, ea - 53}) {
+        if (!agrees(a, std::ldexp(significand, e)) || !agrees(a, -std::ldexp(significand, e))) return false;
+    }
+    return true;
+}
 
 // One operation on hardware and software operands that hold the same value;
 // true when the results agree bit for bit.
@@ -70,6 +95,12 @@ inline bool Agrees(Operation operation, long double a, long double b)
         return SameDouble(static_cast<double>(sa), static_cast<double>(a));
     case Operation::FromDouble:
         break;
+    case Operation::SumOfDoubles:
+        return SumOfDoublesAgrees(static_cast<double>(a), static_cast<double>(b));
+    case Operation::ProductOfDoubles: {
+        const double x = static_cast<double>(a), y = static_cast<double>(b);
+        return SameDouble(DoubleOfProduct(x, y), static_cast<double>(static_cast<long double>(x) * y));
+    }
     }
     const double d = static_cast<double>(a);
     return SameBits(SoftExtended(d), static_cast<long double>(d));

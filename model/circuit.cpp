@@ -60,13 +60,13 @@ void DeriveSample(const SimulationParameters& p, SampleBuffers& s, std::int32_t 
     if (i < 0 || i > MaxStepCount) throw std::out_of_range("DeriveSample: sample index out of range");
     const auto k = static_cast<std::size_t>(i);
     if (k >= 1) {
-        s.TimeSamples[k] = RoundToDouble(Extended{s.TimeSamples[k - 1]} + p.StepSize);
+        s.TimeSamples[k] = SumToDouble(s.TimeSamples[k - 1], p.StepSize);
     }
     // Without the diode every sample gets the diode voltage of the start.
     const double uc = p.DiodeMode == WithDiode ? s.UcSamples[k] : s.UcSamples[0];
-    s.UdSamples[k] = RoundToDouble(Extended{p.Uo} - uc);
+    s.UdSamples[k] = DifferenceToDouble(p.Uo, uc);
     s.IdSamples[k] = DiodeCurrent(s.UdSamples[k]);
-    s.IcSamples[k] = RoundToDouble(Extended{p.C} * s.IcSamples[k]);
+    s.IcSamples[k] = ProductToDouble(p.C, s.IcSamples[k]);
 }
 
 } // namespace nelin

@@ -80,7 +80,7 @@ double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& c
     if (same) {
         g = held.G();
     } else {
-        const double d = RoundToDouble(Extended{p.Uo} - uc);
+        const double d = DifferenceToDouble(p.Uo, uc);
         if (factor != 0) g = RoundToDouble(factor == 1 ? SlopePolynomial(d) : SlopePolynomial(d) * factor);
     }
     const Extended a = (conductance() + g) * duc;

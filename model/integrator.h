@@ -50,19 +50,19 @@ void IntegrateRKN(Rhs&& f, Positions& positions, Velocities& velocities,
     double y = y0;
     double v = v0;
     for (std::size_t i = 1; i <= last; ++i) {
-        const double k1 = RoundToDouble(Extended{f(t, y, v)} * hh);
+        const double k1 = ProductToDouble(f(t, y, v), hh);
         const Extended Hv = H * v;
         const double tm = RoundToDouble(halfH + t);
         const double ym = RoundToDouble((Hv * 0.5 + y) + Extended{k1} * 0.25);
         const double w2 = RoundToDouble(Divide(k1, byH) + v);
-        const double k2 = RoundToDouble(Extended{f(tm, ym, w2)} * hh);
+        const double k2 = ProductToDouble(f(tm, ym, w2), hh);
         const double w3 = RoundToDouble(Divide(k2, byH) + v);
-        const double k3 = RoundToDouble(Extended{f(tm, ym, w3)} * hh);
-        const double te = RoundToDouble(t + H); // the next step's time too
+        const double k3 = ProductToDouble(f(tm, ym, w3), hh);
+        const double te = SumToDouble(t, h); // the next step's time too
         const Extended HvY = Hv + y;
         const double ye = RoundToDouble(HvY + k3);
         const double w4 = RoundToDouble(Divide(2 * Extended{k3}, byH) + v);
-        const double k4 = RoundToDouble(Extended{f(te, ye, w4)} * hh);
+        const double k4 = ProductToDouble(f(te, ye, w4), hh);
 
         const double newY = RoundToDouble(HvY + ((Extended{k1} + k2) + k3) / byThree);
         const double newV = RoundToDouble(Divide(((2 * Extended{k2} + k1) + 2 * Extended{k3}) + k4, byThreeH) + v);

@@ -241,7 +241,7 @@ void WriteSampleLine(std::string& out, std::int32_t k, double h, double uc, doub
     const std::string_view gap = full ? "  " : "   ";
     const std::string_view lastGap = full ? "  " : " ";
     // Every number is rounded before any is written: a fault leaves no line.
-    const Units time = RoundToUnits(RoundToDouble(static_cast<Extended>(k) * h), 8);
+    const Units time = RoundToUnits(ProductToDouble(k, h), 8);
     const Units u = RoundToUnits(uc, 4);
     const Units c = RoundToUnits(ic, 5);
     const Units d = RoundToUnits(id, 5);

@@ -87,15 +87,51 @@ std::int64_t NearestInteger(Extended q);
     return a / b;
 }
 
-// Rounds to the nearest double, ties to even; a result beyond the double
-// range is an overflow. Underflow passes silently as zero or a subnormal.
-[[gnu::always_inline]] inline double RoundToDouble(Extended x)
+// d, which must be finite: beyond the double range is an overflow.
+[[gnu::always_inline]] inline double Finite(double d)
 {
-    const double d = static_cast<double>(x);
     if (!std::isfinite(d)) {
         RaiseFloatFault(FloatFault::Overflow);
     }
     return d;
 }
+
+// Rounds to the nearest double, ties to even; a result beyond the double
+// range is an overflow. Underflow passes silently as zero or a subnormal.
+[[gnu::always_inline]] inline double RoundToDouble(Extended x)
+{
+    return Finite(static_cast<double>(x));
+}
+
+// RoundToDouble(Extended{a} + b), RoundToDouble(Extended{a} - b) and
+// RoundToDouble(Extended{a} * b) of two doubles: the same bits and faults,
+// without the software format where the doubles give them.
+#if LDBL_MANT_DIG == 64 && !defined(NELIN_SOFT_EXTENDED)
+[[gnu::always_inline]] inline double SumToDouble(double a, double b)
+{
+    return RoundToDouble(Extended{a} + b);
+}
+[[gnu::always_inline]] inline double DifferenceToDouble(double a, double b)
+{
+    return RoundToDouble(Extended{a} - b);
+}
+[[gnu::always_inline]] inline double ProductToDouble(double a, double b)
+{
+    return RoundToDouble(Extended{a} * b);
+}
+#else
+[[gnu::always_inline]] inline double SumToDouble(double a, double b)
+{
+    return Finite(DoubleOfSum(a, b));
+}
+[[gnu::always_inline]] inline double DifferenceToDouble(double a, double b)
+{
+    return Finite(DoubleOfSum(a, -b));
+}
+[[gnu::always_inline]] inline double ProductToDouble(double a, double b)
+{
+    return Finite(DoubleOfProduct(a, b));
+}
+#endif
 
 } // namespace nelin

@@ -5,6 +5,7 @@
 // operation rounded to nearest, ties to even, exactly as the x87 rounds with
 // its precision set to 64 bits. The numerics give the same bits everywhere.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -630,21 +631,26 @@ inline int SoftExtended::BiasedExponent() const
 namespace soft_detail {
 
 // Whether the double s, the nearest to s + e (e the exact error, at most half
-// a unit of s), is also the double nearest to s + e rounded to 64 bits:
-// normal s not at the edge of a binade (where the units below and above
-// differ) and |e| below half a unit of s less half an extended unit,
-// 2^E (2^-53 - 2^-64) for s in [2^E, 2^(E+1)).
+// a unit of s), is also the double nearest to s + e rounded to 64 bits. So
+// it is for a normal s not at the edge of a binade (where the units below
+// and above differ) when |e| is below half a unit of s less half an
+// extended unit, 2^E (2^-53 - 2^-64) for s in [2^E, 2^(E+1)); and when |e|
+// is exactly half a unit, as in a difference of operands a binade apart:
+// s + e then has 54 bits, the first rounding keeps it, and both round the
+// tie to even alike.
 inline bool RoundsOnceAsTwice(double s, double e)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &s, sizeof bits);
     const std::uint64_t field = (bits >> 52) & 0x7FF;
     if (field < 64 || field > 0x7FD || (bits & ((std::uint64_t{1} << 52) - 1)) == 0) return false;
-    // 2^(E - 54) x 0x1.ffc = 2^(E - 53) (1 - 2^-11)
-    const std::uint64_t boundBits = ((field - 54) << 52) | 0xFFC0000000000u;
-    double bound = 0;
+    // 2^(E - 53), and 2^(E - 54) x 0x1.ffc = 2^(E - 53) (1 - 2^-11)
+    const std::uint64_t halfBits = (field - 53) << 52, boundBits = ((field - 54) << 52) | 0xFFC0000000000u;
+    double half = 0, bound = 0;
+    std::memcpy(&half, &halfBits, sizeof half);
     std::memcpy(&bound, &boundBits, sizeof bound);
-    return e < bound && -e < bound;
+    const double size = std::fabs(e);
+    return size < bound || size == half;
 }
 
 [[gnu::noinline]] inline double DoubleOfSumSlow(double a, double b)

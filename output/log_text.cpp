@@ -153,6 +153,8 @@ Units RoundToUnits(double x, int p)
         FactorDivisors(std::make_index_sequence<PowersOfTen.size()>());
     const auto i = static_cast<std::size_t>(p);
     const double f = 1.0 / PowersOfTen[i];
+    std::int64_t quick = 0;
+    if (QuickNearestQuotient(x, f, quick)) return {quick, f};
     const Extended q = Extended{x} / ByFactor[i];
     if (!(Abs(q) < Extended{9223372036854775808.0})) RaiseFloatFault(FloatFault::InvalidOperation); // 2^63
     return {NearestInteger(q), f};

@@ -62,6 +62,25 @@ Extended ExtendedFromDecimal(std::string_view digits, long long scale);
 // q rounded to the nearest integer, ties to even, for |q| < 2^63.
 std::int64_t NearestInteger(Extended q);
 
+// NearestInteger(Extended{x} / f) for doubles x and f, found in doubles
+// when x / f is below 2^50 in magnitude and not within 2^-12 of a
+// half-integer: there the quotient's rounding to 64 bits cannot move it to
+// the other integer. The double quotient's nearest integer k is checked
+// against the exact remainder x - k f (Sterbenz's difference less Dekker's
+// error). False otherwise, for the caller to divide.
+inline bool QuickNearestQuotient(double x, double f, std::int64_t& n)
+{
+    const double q = x / f;
+    if (!(q < 0x1p50 && -q < 0x1p50 && (f > 0x1p-900 || -f > 0x1p-900) && f < 0x1p900 && -f < 0x1p900)) return false;
+    const double k = std::nearbyint(q);
+    const double p = k * f;
+    const double fraction = ((x - p) - soft_detail::ProductError(k, f, p)) / f; // of the quotient past k
+    constexpr double Limit = 0.5 - 0x1p-12;
+    if (!(fraction < Limit && -fraction < Limit)) return false;
+    n = static_cast<std::int64_t>(k);
+    return true;
+}
+
 [[noreturn]] void RaiseFloatFault(FloatFault fault);
 
 // The fault of a / b, if any: 0/0 is an invalid operation, any other x/0 a

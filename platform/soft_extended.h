@@ -5,6 +5,7 @@
 // operation rounded to nearest, ties to even, exactly as the x87 rounds with
 // its precision set to 64 bits. The numerics give the same bits everywhere.
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -628,6 +629,10 @@ inline int SoftExtended::BiasedExponent() const
 // sum, Dekker's product), and taken when the error is that far from half a
 // unit of the double; otherwise, and near the ends of the double range, it
 // comes from the software format. Either may be an infinity.
+// The sums and products below need each double operation rounded to
+// double, as SSE2 and WebAssembly round it (not the x87's wider registers).
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must round to double");
+
 namespace soft_detail {
 
 // Whether the double s, the nearest to s + e (e the exact error, at most half
@@ -671,6 +676,17 @@ inline void Split(double a, double& high, double& low)
     low = a - high;
 }
 
+// a x b - p exactly for p = a x b rounded (Dekker's product): for |a| and
+// |b| below 2^995 and p 0 or above 2^-960 in magnitude, where no partial
+// product overflows or underflows.
+inline double ProductError(double a, double b, double p)
+{
+    double aHigh = 0, aLow = 0, bHigh = 0, bLow = 0;
+    Split(a, aHigh, aLow);
+    Split(b, bHigh, bLow);
+    return ((aHigh * bHigh - p) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+}
+
 } // namespace soft_detail
 
 inline double DoubleOfSum(double a, double b)
@@ -690,11 +706,8 @@ inline double DoubleOfProduct(double a, double b)
     if (!(a < Large && -a < Large && b < Large && -b < Large && (p > Small || -p > Small))) {
         return soft_detail::DoubleOfProductSlow(a, b);
     }
-    double aHigh = 0, aLow = 0, bHigh = 0, bLow = 0;
-    soft_detail::Split(a, aHigh, aLow);
-    soft_detail::Split(b, bHigh, bLow);
-    const double e = ((aHigh * bHigh - p) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
-    return soft_detail::RoundsOnceAsTwice(p, e) ? p : soft_detail::DoubleOfProductSlow(a, b);
+    return soft_detail::RoundsOnceAsTwice(p, soft_detail::ProductError(a, b, p)) ? p
+                                                                             : soft_detail::DoubleOfProductSlow(a, b);
 }
 
 } // namespace nelin

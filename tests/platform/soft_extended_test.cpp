@@ -1,5 +1,6 @@
 // The software extended format against the x87 hardware, operation by
 // operation, and the decimal conversion against strtold.
+#include "platform/float_ops.h"
 #include "platform/soft_extended.h"
 #include "tests/support/extended_differential.h"
 
@@ -7,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <random>
 
 namespace nelin {
 namespace {
@@ -22,6 +24,40 @@ const char* Name(Operation operation)
     constexpr const char* Names[] = {"+", "-", "*", "/", "<", "==", "to double", "from double", "double + double",
                                      "double * double"};
     return Names[static_cast<int>(operation)];
+}
+
+// The quotient's nearest integer found in doubles, where it is, against
+// the x87's quotient rounded to 64 bits and then to an integer: quotients of
+// every size the log rounds to, and quotients beside half-integers, where
+// the first rounding can land on the half.
+TEST(QuickNearestQuotient, AgreesWithTheHardware)
+{
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> unit(0, 1);
+    long long quick = 0;
+    for (int places = 0; places <= 22; ++places) {
+        const double f = 1.0 / std::pow(10.0, places);
+        const auto check = [&](double x) {
+            std::int64_t n = 0;
+            if (!QuickNearestQuotient(x, f, n)) return;
+            ++quick;
+            ASSERT_EQ(n, std::llrint(static_cast<long double>(x) / f)) << std::hexfloat << x << " / " << f;
+        };
+        for (int i = 0; i < 2000; ++i) {
+            const double magnitude = std::pow(10.0, unit(random) * 20 - 4 - places);
+            check(unit(random) < 0.5 ? magnitude : -magnitude);
+            // Beside k + 1/2, a few units either way; small k most often, where
+            // the quotient's distance from the half is least.
+            const auto k = static_cast<long long>(std::ldexp(unit(random), static_cast<int>(random() % 8 == 0 ? random() % 50 : random() % 3)));
+            double x = static_cast<double>((static_cast<long double>(k) + 0.5L) * f);
+            for (int step = 0; step < 3; ++step) x = std::nextafter(x, 0.0);
+            for (int step = 0; step < 6; ++step, x = std::nextafter(x, HUGE_VAL)) check(x);
+        }
+    }
+    EXPECT_GT(quick, 0);
+    std::int64_t n = 0;
+    EXPECT_TRUE(QuickNearestQuotient(0.12345678, 1e-4, n));
+    EXPECT_EQ(n, 1235);
 }
 
 TEST(SoftExtended, AgreesWithTheHardwareOnRandomAndEdgeOperands)

@@ -39,11 +39,11 @@ void IntegrateRKN(Rhs&& f, Positions& positions, Velocities& velocities,
     const double hh = RoundToDouble(H * H / 2);
     if (n <= 0) return;
     // What is the same in every step is formed once, the divisors too.
-    // Halving and quartering are exact in the extended format (nothing a
-    // double gives comes near its smallest exponent), so they are
-    // multiplications, which are cheaper where the format is emulated; the
-    // results are the same bits.
-    const Extended halfH = H * 0.5;
+    // Halving, quartering and doubling are exact in the extended format
+    // (nothing a double gives comes near the ends of its range), so they are
+    // scalings, which change only the exponent where the format is emulated;
+    // the results are the same bits.
+    const Extended halfH = Scaled(H, 0.5);
     const Divisor byH(H), byThreeH(3 * H), byThree(3);
 
     double t = t0;
@@ -53,7 +53,7 @@ void IntegrateRKN(Rhs&& f, Positions& positions, Velocities& velocities,
         const double k1 = ProductToDouble(f(t, y, v), hh);
         const Extended Hv = H * v;
         const double tm = RoundToDouble(halfH + t);
-        const double ym = RoundToDouble((Hv * 0.5 + y) + Extended{k1} * 0.25);
+        const double ym = RoundToDouble((Scaled(Hv, 0.5) + y) + Scaled(k1, 0.25));
         const double w2 = RoundToDouble(Divide(k1, byH) + v);
         const double k2 = ProductToDouble(f(tm, ym, w2), hh);
         const double w3 = RoundToDouble(Divide(k2, byH) + v);
@@ -61,11 +61,11 @@ void IntegrateRKN(Rhs&& f, Positions& positions, Velocities& velocities,
         const double te = SumToDouble(t, h); // the next step's time too
         const Extended HvY = Hv + y;
         const double ye = RoundToDouble(HvY + k3);
-        const double w4 = RoundToDouble(Divide(2 * Extended{k3}, byH) + v);
+        const double w4 = RoundToDouble(Divide(Scaled(k3, 2), byH) + v);
         const double k4 = ProductToDouble(f(te, ye, w4), hh);
 
         const double newY = RoundToDouble(HvY + ((Extended{k1} + k2) + k3) / byThree);
-        const double newV = RoundToDouble(Divide(((2 * Extended{k2} + k1) + 2 * Extended{k3}) + k4, byThreeH) + v);
+        const double newV = RoundToDouble(Divide(((Scaled(k2, 2) + k1) + Scaled(k3, 2)) + k4, byThreeH) + v);
         positions[i] = newY;
         velocities[i] = newV;
         t = te;

@@ -53,6 +53,10 @@ public:
     friend bool operator>=(SoftExtended a, SoftExtended b) { return b < a || a == b; }
     SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
 
+    // *this * factor; for a positive power of two and a normal value whose
+    // product stays normal, exact, so only the exponent changes.
+    SoftExtended Scaled(double factor) const;
+
     // The decimal number 0.<digits> x 10^scale (digits without leading
     // zeros, at most a few thousand) rounded to the nearest extended value.
     static SoftExtended FromDecimal(std::string_view digits, long long scale);
@@ -585,6 +589,22 @@ inline bool operator<(SoftExtended a, SoftExtended b)
 inline SoftExtended Abs(SoftExtended x)
 {
     return x.Negative() ? -x : x;
+}
+
+inline SoftExtended SoftExtended::Scaled(double factor) const
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &factor, sizeof bits);
+    const auto field = static_cast<std::int32_t>(bits >> 52); // the sign bit too: 0 for a positive factor
+    const std::int32_t exponent = exponent_ + (field - 1023);
+    if ((bits & ((std::uint64_t{1} << 52) - 1)) == 0 && field > 0 && field < 0x7FF &&
+        (significand_ & soft_detail::TopBit) != 0 && exponent_ <= MaxExponent && exponent >= MinExponent &&
+        exponent <= MaxExponent) {
+        SoftExtended r = *this;
+        r.exponent_ = exponent;
+        return r;
+    }
+    return *this * SoftExtended(factor);
 }
 
 inline int SoftExtended::BiasedExponent() const

@@ -26,6 +26,21 @@ const char* Name(Operation operation)
     return Names[static_cast<int>(operation)];
 }
 
+// Scaling by a power of two changes the exponent alone where the product
+// stays normal; elsewhere, and for other factors, it is the product.
+TEST(SoftExtended, ScaledAsMultiplied)
+{
+    Operands operands(20261214);
+    const double factors[] = {0.5, 0.25, 2, 4, 0x1p-1000, 0x1p1000, 3, -2, 0, DBL_TRUE_MIN};
+    for (int i = 0; i < 20'000; ++i) {
+        const long double a = operands.Next();
+        for (const double factor : factors) {
+            ASSERT_TRUE(testing_support::SameBits(testing_support::ToSoft(a).Scaled(factor), a * factor))
+                << std::hexfloat << a << " * " << factor;
+        }
+    }
+}
+
 // The quotient's nearest integer found in doubles, where it is, against
 // the x87's quotient rounded to 64 bits and then to an integer: quotients of
 // every size the log rounds to, and quotients beside half-integers, where

@@ -122,16 +122,24 @@ inline bool QuickNearestQuotient(double x, double f, std::int64_t& n)
     return Finite(static_cast<double>(x));
 }
 
-// RoundToDouble(Extended{a} + b), RoundToDouble(Extended{a} - b) and
-// RoundToDouble(Extended{a} * b) of two doubles: the same bits and faults,
-// without the software format where the doubles give them.
-#if LDBL_MANT_DIG == 64 && !defined(NELIN_SOFT_EXTENDED)
 // x * factor for a factor that is a power of two: exact but at the ends of
 // the range, and in the software format a change of exponent.
+#if LDBL_MANT_DIG == 64 && !defined(NELIN_SOFT_EXTENDED)
 [[gnu::always_inline]] inline Extended Scaled(Extended x, double factor)
 {
     return x * factor;
 }
+#else
+[[gnu::always_inline]] inline Extended Scaled(Extended x, double factor)
+{
+    return x.Scaled(factor);
+}
+#endif
+
+// RoundToDouble(Extended{a} + b), RoundToDouble(Extended{a} - b) and
+// RoundToDouble(Extended{a} * b) of two doubles: the same bits and faults,
+// without the software format where the doubles give them.
+#if LDBL_MANT_DIG == 64 && !defined(NELIN_SOFT_EXTENDED)
 [[gnu::always_inline]] inline double SumToDouble(double a, double b)
 {
     return RoundToDouble(Extended{a} + b);
@@ -145,10 +153,6 @@ inline bool QuickNearestQuotient(double x, double f, std::int64_t& n)
     return RoundToDouble(Extended{a} * b);
 }
 #else
-[[gnu::always_inline]] inline Extended Scaled(Extended x, double factor)
-{
-    return x.Scaled(factor);
-}
 [[gnu::always_inline]] inline double SumToDouble(double a, double b)
 {
     return Finite(DoubleOfSum(a, b));

@@ -528,33 +528,38 @@ function coreOptions(wasm) {
     $("sweep-stop").disabled = true;
     if (sweep) sweep.running = false;
   }
-  // The runs done from the first on without a gap: what the table, the
-  // progress and the summary show, as nelin-batch's summary holds the rows
-  // done in order.
+  // What the workers sent is shown at the next frame, once however many
+  // messages came.
   function showSweep() {
     if (showing) return;
     showing = true;
     requestAnimationFrame(() => {
       showing = false;
-      while (sweep.shown < sweep.count && sweep.lines[sweep.shown] !== undefined) ++sweep.shown;
-      const status = sweep.running ? sweepTexts.running : sweep.stopped ? sweepTexts.stopped : sweepTexts.finished;
-      sweepStatus(status);
-      // The charts and the table a few times a second while it runs, so
-      // that the page keeps its frames short.
-      const now = performance.now();
-      if (sweep.running && now - sweep.drawn < 200) return;
-      sweep.drawn = now;
-      const error = core.showSweep(sweep.option, sweep.from, sweep.to, sweep.step, sweep.amplitudes, sweep.growths);
-      if (error) return showMessage(error, true);
-      document.querySelector(".sweep-charts").hidden = false;
-      for (const chart of sweepCharts) {
-        chart.canvas.setAttribute("aria-label", core.chartTitle(chart.number));
-        draw(chart, chart.canvas, true);
-      }
-      appendSweepRows();
-      $("sweep-table").hidden = false;
-      $("sweep-save").disabled = sweep.shown === 0;
+      renderSweep();
     });
+  }
+  // The runs done from the first on without a gap: what the table, the
+  // progress and the summary show, as nelin-batch's summary holds the rows
+  // done in order.
+  function renderSweep() {
+    while (sweep.shown < sweep.count && sweep.lines[sweep.shown] !== undefined) ++sweep.shown;
+    const status = sweep.running ? sweepTexts.running : sweep.stopped ? sweepTexts.stopped : sweepTexts.finished;
+    sweepStatus(status);
+    // The charts and the table a few times a second while it runs, so
+    // that the page keeps its frames short.
+    const now = performance.now();
+    if (sweep.running && now - sweep.drawn < 200) return;
+    sweep.drawn = now;
+    const error = core.showSweep(sweep.option, sweep.from, sweep.to, sweep.step, sweep.amplitudes, sweep.growths);
+    if (error) return showMessage(error, true);
+    document.querySelector(".sweep-charts").hidden = false;
+    for (const chart of sweepCharts) {
+      chart.canvas.setAttribute("aria-label", core.chartTitle(chart.number));
+      draw(chart, chart.canvas, true);
+    }
+    appendSweepRows();
+    $("sweep-table").hidden = false;
+    $("sweep-save").disabled = sweep.shown === 0;
   }
   const sweepBlock = 50;
   function sweepCells(role, texts) {
@@ -627,7 +632,9 @@ function coreOptions(wasm) {
     if (!sweep || !sweep.running) return;
     sweep.stopped = true;
     endSweep(true);
-    showSweep();
+    // What a stop leaves is shown at once: the runs already received, and
+    // no more.
+    renderSweep();
   });
   // The summary of the runs shown: nelin-batch's for the same sweep, fields
   // and --measure.

@@ -580,9 +580,18 @@ test("a sweep of one field runs beside the page, shows its runs and saves nelin-
   // A stop ends it at once; the page goes on.
   await sweep("uo", "0", "0.999", "0.001");
   await page.waitForFunction(() => document.getElementById("sweep-progress").value > 0);
+  // The stop is shown by the press itself, not at a later frame: read as the
+  // click bubbles past the document, in the same task as the page's handler.
+  await page.evaluate(() => document.addEventListener("click", (event) => {
+    if (event.target.id === "sweep-stop") {
+      window.atStop = [document.getElementById("sweep-progress").value,
+                       document.getElementById("sweep-status").textContent];
+    }
+  }));
   await page.click("#sweep-stop");
-  const stopped = await page.evaluate(() => document.getElementById("sweep-progress").value);
+  const [stopped, status] = await page.evaluate(() => window.atStop);
   assert.ok(stopped < 1000, `${stopped}`);
+  assert.equal(status, `zastavené: ${stopped} z 1000 behov`);
   await page.waitForTimeout(300);
   assert.equal(await page.evaluate(() => document.getElementById("sweep-progress").value), stopped);
   assert.equal(await page.textContent("#sweep-status"), `zastavené: ${stopped} z 1000 behov`);

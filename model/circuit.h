@@ -40,52 +40,49 @@ struct RhsDivisors {
     Divisor L, C;
 };
 
-// What the right-hand side forms from uc alone: the diode's slope g and uc/L,
-// kept from its last call. The integrator's second and third stages of a
-// step call it at the same uc, so a run forms them once for both: the same
-// operations on the same operands, so the same bits, and any fault among
-// them would have ended the run at the first of the two calls.
+// What the right-hand side forms from uc alone: 1/R plus the diode's slope,
+// and uc/L, kept from its last call. The integrator's second and third
+// stages of a step call it at the same uc, so a run forms them once for
+// both: the same operations on the same operands, so the same bits, and any
+// fault among them would have ended the run at the first of the two calls.
 class HeldVoltageTerms {
 public:
     bool Holds(double uc) const { return held_ && std::memcmp(&uc, &uc_, sizeof uc) == 0; }
-    void Keep(double uc, double g, Extended b)
+    void Keep(double uc, Extended damping, Extended b)
     {
         held_ = true;
         uc_ = uc;
-        g_ = g;
+        damping_ = damping;
         b_ = b;
     }
-    double G() const { return g_; }
+    const Extended& Damping() const { return damping_; }
     const Extended& B() const { return b_; }
 
 private:
     bool held_ = false;
-    double uc_ = 0, g_ = 0;
-    Extended b_{};
+    double uc_ = 0;
+    Extended damping_{}, b_{};
 };
 
 // The right-hand side with 1/R from `conductance`, called where the
-// formula divides; g and uc/L from `held` when it holds them for uc.
+// formula divides; 1/R + g and uc/L from `held` when it holds them for uc.
 template <class Conductance>
 double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& conductance, const RhsDivisors& by,
            HeldVoltageTerms& held)
 {
-    const bool same = held.Holds(uc);
+    if (held.Holds(uc)) return RoundToDouble(Divide(-(held.Damping() * duc + held.B()), by.C));
     // The slope stays extended, so it is finite for any d: without the diode
     // it is multiplied by 0 and never faults. That product is 0 whatever the
     // slope is, and with the diode the factor is 1 and the product the slope
     // itself, exactly; so neither is formed.
     const std::int32_t factor = p.DiodeMode - WithoutDiode;
+    const double d = DifferenceToDouble(p.Uo, uc);
     double g = 0.0;
-    if (same) {
-        g = held.G();
-    } else {
-        const double d = DifferenceToDouble(p.Uo, uc);
-        if (factor != 0) g = RoundToDouble(factor == 1 ? SlopePolynomial(d) : SlopePolynomial(d) * factor);
-    }
-    const Extended a = (conductance() + g) * duc;
-    const Extended b = same ? held.B() : Divide(uc, by.L);
-    held.Keep(uc, g, b);
+    if (factor != 0) g = RoundToDouble(factor == 1 ? SlopePolynomial(d) : SlopePolynomial(d) * factor);
+    const Extended damping = conductance() + g;
+    const Extended a = damping * duc;
+    const Extended b = Divide(uc, by.L);
+    held.Keep(uc, damping, b);
     return RoundToDouble(Divide(-(a + b), by.C));
 }
 

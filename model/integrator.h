@@ -44,28 +44,37 @@ void IntegrateRKN(Rhs&& f, Positions& positions, Velocities& velocities,
     // scalings, which change only the exponent where the format is emulated;
     // the results are the same bits.
     const Extended halfH = Scaled(H, 0.5);
+    // Half a step as a double when it is one, as it is for every step but
+    // the subnormal ones: then the mid-step time is a sum of two doubles.
+    const double halfh = h * 0.5;
+    const bool halfExact = halfh * 2 == h;
     const Divisor byH(H), byThreeH(3 * H), byThree(3);
 
     double t = t0;
     double y = y0;
     double v = v0;
     for (std::size_t i = 1; i <= last; ++i) {
+        // Each double that several formulas take is made extended once.
+        const Extended V = v, Y = y;
         const double k1 = ProductToDouble(f(t, y, v), hh);
-        const Extended Hv = H * v;
-        const double tm = RoundToDouble(halfH + t);
-        const double ym = RoundToDouble((Scaled(Hv, 0.5) + y) + Scaled(k1, 0.25));
-        const double w2 = RoundToDouble(Divide(k1, byH) + v);
+        const Extended K1 = k1;
+        const Extended Hv = H * V;
+        const double tm = halfExact ? SumToDouble(t, halfh) : RoundToDouble(halfH + t);
+        const double ym = RoundToDouble((Scaled(Hv, 0.5) + Y) + Scaled(K1, 0.25));
+        const double w2 = RoundToDouble(Divide(K1, byH) + V);
         const double k2 = ProductToDouble(f(tm, ym, w2), hh);
-        const double w3 = RoundToDouble(Divide(k2, byH) + v);
+        const Extended K2 = k2;
+        const double w3 = RoundToDouble(Divide(K2, byH) + V);
         const double k3 = ProductToDouble(f(tm, ym, w3), hh);
+        const Extended K3 = k3;
         const double te = SumToDouble(t, h); // the next step's time too
-        const Extended HvY = Hv + y;
-        const double ye = RoundToDouble(HvY + k3);
-        const double w4 = RoundToDouble(Divide(Scaled(k3, 2), byH) + v);
+        const Extended HvY = Hv + Y;
+        const double ye = RoundToDouble(HvY + K3);
+        const double w4 = RoundToDouble(Divide(Scaled(K3, 2), byH) + V);
         const double k4 = ProductToDouble(f(te, ye, w4), hh);
 
-        const double newY = RoundToDouble(HvY + ((Extended{k1} + k2) + k3) / byThree);
-        const double newV = RoundToDouble(Divide(((Scaled(k2, 2) + k1) + Scaled(k3, 2)) + k4, byThreeH) + v);
+        const double newY = RoundToDouble(HvY + ((K1 + K2) + K3) / byThree);
+        const double newV = RoundToDouble(Divide(((Scaled(K2, 2) + K1) + Scaled(K3, 2)) + k4, byThreeH) + V);
         positions[i] = newY;
         velocities[i] = newV;
         t = te;

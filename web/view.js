@@ -29,11 +29,19 @@ function coreOptions(wasm) {
   const fields = [];
   const charts = [1, 2, 3, 4].map((n) => ({ number: n, canvas: $("Chart" + n) }));
   // The thousands separator of the reader's locale, as the desktop takes the
-  // system's; learnt when the charts are first drawn, after the controls
-  // are ready, as the browser's locale data takes a while to load.
+  // system's. Learning it loads the browser's locale data, a tenth of a
+  // second on a low-end phone, and few labels have groups to separate
+  // (those of a chart scrolled far, or of a sweep in millivolts): labels
+  // are made with a mark in its place until one holds the mark, and then
+  // made again with the separator learnt.
+  const unknownGroup = "\u0001";
   let groupSeparator = null;
-  const group = () => (groupSeparator ??=
-    (new Intl.NumberFormat().formatToParts(10000).find((p) => p.type === "group") || { value: "," }).value);
+  function withGroups(make, labelsOf) {
+    const made = make(groupSeparator ?? unknownGroup);
+    if (groupSeparator !== null || !labelsOf(made).some((label) => label.includes(unknownGroup))) return made;
+    groupSeparator = (new Intl.NumberFormat().formatToParts(10000).find((p) => p.type === "group") || { value: "," }).value;
+    return make(groupSeparator);
+  }
 
   // --- the controls ------------------------------------------------------------
   // What each field holds as taken: text that comes with no beforeinput to
@@ -255,7 +263,8 @@ function coreOptions(wasm) {
   };
   function layout(chart, context, size) {
     context.font = labelFont;
-    const widest = Math.max(0, ...core.verticalLabels(chart.number, group()).map((label) => labelWidth(context, label)));
+    const labels = withGroups((separator) => core.verticalLabels(chart.number, separator), (made) => made);
+    const widest = Math.max(0, ...labels.map((label) => labelWidth(context, label)));
     const left = Math.ceil(widest) + 12, top = 30, right = 12, bottom = 26;
     return { left, top, width: size.width - left - right, height: size.height - top - bottom };
   }
@@ -290,7 +299,8 @@ function coreOptions(wasm) {
     const context = canvas.getContext("2d");
     context.setTransform(size.scale, 0, 0, size.scale, 0, 0);
     const area = layout(chart, context, size);
-    const view = core.draw(chart.number, area, group());
+    const view = withGroups((separator) => core.draw(chart.number, area, separator),
+                            (made) => made.xTicks.concat(made.yTicks).map((tick) => tick.label));
     context.save();
     context.fillStyle = "#fff";
     context.fillRect(0, 0, size.width, size.height);
@@ -658,8 +668,8 @@ function coreOptions(wasm) {
   if (document.querySelector('link[rel="manifest"]') && "serviceWorker" in navigator && /^https?:$/.test(location.protocol)) {
     navigator.serviceWorker.register("sw.js").catch(() => {});
   }
-  // The charts are drawn in the first frame after the controls are ready.
-  requestAnimationFrame(drawAll);
+  // The charts are drawn in the first frame after the controls are ready,
+  // when the observer first tells the size each one takes.
   for (const chart of charts.concat(sweepCharts)) resized.observe(chart.canvas);
   for (const control of document.querySelectorAll("[data-until-ready]")) control.disabled = false;
   $("Button3").focus();

@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { batch, chromiumOnly, closeMessage, download, insertAtLogEnd, launch, open, openIn, pagePath, save, savedLog,
+import { batch, chromiumOnly, closeMessage, download, inFirefox, insertAtLogEnd, launch, open, openIn, pagePath, save, savedLog,
          setRun } from "./page.mjs";
 
 let browser;
@@ -608,4 +608,29 @@ test("a sweep of one field runs beside the page, shows its runs and saves nelin-
     assert.ok(message && message.stop, `${from}:${to}:${step}`);
   }
   assert.deepEqual(page.errors, []);
+});
+
+test("labels with thousands have the reader's separator, and no label is drawn before it is known", async () => {
+  // Firefox's driver takes no locale: there the browser's own is the one.
+  for (const locale of inFirefox ? [undefined] : ["en-US", "de-DE"]) {
+    const context = await browser.newContext({ viewport: { width: 1366, height: 768 }, offline: true, locale });
+    await context.addInitScript(() => {
+      window.drawnTexts = [];
+      const fillText = CanvasRenderingContext2D.prototype.fillText;
+      CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+        window.drawnTexts.push(String(text));
+        return fillText.call(this, text, ...rest);
+      };
+    });
+    const page = await openIn(context, pathToFileURL(pagePath).href);
+    // Ic reaches tens of thousands of amperes; its chart's labels have groups.
+    await setRun(page, ["--c", "10000", "--l", "0.000001", "--uc", "10", "--steps", "50"]);
+    await page.click("#Button1");
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+    const separator = await page.evaluate(() => new Intl.NumberFormat().formatToParts(10000).find((p) => p.type === "group").value);
+    const drawn = await page.evaluate(() => window.drawnTexts);
+    assert.ok(drawn.includes(`-10${separator}000`), `${locale}: ${JSON.stringify(drawn.filter((text) => /\d\D\d{3}$/.test(text)))}`);
+    assert.deepEqual(drawn.filter((text) => /[\u0000-\u001f]/.test(text)), [], locale);
+    await context.close();
+  }
 });

@@ -31,9 +31,9 @@ function coreOptions(wasm) {
   // The thousands separator of the reader's locale, as the desktop takes the
   // system's. Learning it loads the browser's locale data, a tenth of a
   // second on a low-end phone, and few labels have groups to separate
-  // (those of a chart scrolled far, or of a sweep in millivolts): labels
-  // are made with a mark in its place until one holds the mark, and then
-  // made again with the separator learnt.
+  // (those of a chart scrolled far, or of currents of thousands of
+  // amperes): labels are made with a mark in its place until one holds the
+  // mark, and then made again with the separator learnt.
   const unknownGroup = "\u0001";
   let groupSeparator = null;
   function withGroups(make, labelsOf) {

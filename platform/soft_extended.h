@@ -272,10 +272,10 @@ struct SoftExtendedRounding {
     static SoftExtended Round(bool negative, std::uint64_t significand, std::uint64_t rest, std::int64_t exponent)
     {
         // Up when the rest is more than half the last place, or exactly half
-        // and the significand odd: without a branch, as which way it goes
-        // is a coin's toss that a processor cannot predict.
-        const std::uint64_t up = static_cast<std::uint64_t>(rest > soft_detail::TopBit) |
-                                 (static_cast<std::uint64_t>(rest == soft_detail::TopBit) & significand);
+        // and the significand odd: one comparison with half, less one when
+        // the significand is odd. Without a branch, as which way it goes is
+        // a coin's toss that a processor cannot predict.
+        const std::uint64_t up = static_cast<std::uint64_t>(rest > soft_detail::TopBit - (significand & 1));
         significand += up;
         if (significand < up) { // carried out of the top
             significand = soft_detail::TopBit;
@@ -556,7 +556,7 @@ inline SoftExtended::operator double() const
     // nearest overflows.
     std::uint64_t kept = significand_ >> 11;
     const std::uint64_t rest = significand_ & 0x7FF;
-    kept += static_cast<std::uint64_t>(rest > 0x400) | (static_cast<std::uint64_t>(rest == 0x400) & kept);
+    kept += static_cast<std::uint64_t>(rest > 0x400 - (kept & 1)); // above half, or half and odd
     const std::uint64_t bits =
         ((negative_ ? TopBit : 0) | (static_cast<std::uint64_t>(exponent_ + 1022) << 52)) + kept;
     double x = 0;

@@ -128,7 +128,7 @@ test("a step's line after text typed at the end of the log goes on a line of its
   await page.click("#Button3");
   const lines = batch(["--stepping", "2"]).stdout.toString().split("\n");
   const log = (await savedLog(page)).toString("latin1");
-  assert.ok(log.endsWith(`${lines.at(-3)} poznámka\r\n${lines.at(-2)}\r\n`), JSON.stringify(log.slice(-120)));
+  assert.ok(log.endsWith(`${lines.at(-3)} poznámka\r\n${lines.at(-2)}\r\n`), JSON.stringify([log.slice(0, 80), log.slice(-120)]));
 });
 
 test("each message box shows the window's text and the page goes on", async () => {

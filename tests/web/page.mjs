@@ -109,8 +109,10 @@ export async function savedLog(page) {
 }
 
 // Puts text at the end of the log box as a phone's keyboard inserts it,
-// without key events.
+// without key events: once the box has been drawn with what the last press
+// added, as a person sees it before typing.
 export async function insertAtLogEnd(page, text) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   await page.focus("#Memo1");
   await page.keyboard.press("Control+End");
   await page.keyboard.insertText(text);

@@ -523,7 +523,7 @@ function coreOptions(wasm) {
   // A worker a core the device has, up to four; each runs every n-th run.
   // They are kept between sweeps, and ended only by a stop.
   const workerCount = Math.max(1, Math.min(4, navigator.hardwareConcurrency || 2));
-  let workers = [], sweep = null, sweepId = 0, showing = false;
+  let workers = [], sweep = null, sweepId = 0, showing = 0;
   function sweepStatus(text) {
     $("sweep-status").textContent = text.replace("{done}", sweep.shown).replace("{count}", sweep.count);
     $("sweep-progress").max = Math.max(sweep.count, 1);
@@ -542,9 +542,8 @@ function coreOptions(wasm) {
   // messages came.
   function showSweep() {
     if (showing) return;
-    showing = true;
-    requestAnimationFrame(() => {
-      showing = false;
+    showing = requestAnimationFrame(() => {
+      showing = 0;
       renderSweep();
     });
   }
@@ -642,8 +641,10 @@ function coreOptions(wasm) {
     if (!sweep || !sweep.running) return;
     sweep.stopped = true;
     endSweep(true);
-    // What a stop leaves is shown at once: the runs already received, and
-    // no more.
+    // What a stop leaves is shown at once, in place of the next frame's
+    // showing: the runs already received, and no more.
+    cancelAnimationFrame(showing);
+    showing = 0;
     renderSweep();
   });
   // The summary of the runs shown: nelin-batch's for the same sweep, fields

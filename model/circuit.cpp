@@ -10,14 +10,13 @@ namespace nelin {
 
 double DiodeCurrent(double ud)
 {
-    const auto& a = DiodeCurrentCoeffs;
-    const Extended u = ud;
-    return RoundToDouble(((((a[4] * u + a[3]) * u + a[2]) * u + a[1]) * u + a[0]) * u);
+    // ((((a4 u + a3) u + a2) u + a1) u + a0) u
+    return HornerToDouble(DiodeCurrentCoeffs, ud, true);
 }
 
 double DiodeSlope(double ud)
 {
-    return RoundToDouble(detail::SlopePolynomial(ud));
+    return HornerToDouble(DiodeSlopeCoeffs, ud, false);
 }
 
 void ApplyStepLimit(SimulationParameters& p)

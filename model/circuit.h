@@ -28,10 +28,10 @@ double DiodeSlope(double ud);
 
 namespace detail {
 
+// The slope by Horner's rule: (((b4 u + b3) u + b2) u + b1) u + b0.
 inline Extended SlopePolynomial(Extended u)
 {
-    const auto& b = DiodeSlopeCoeffs;
-    return (((b[4] * u + b[3]) * u + b[2]) * u + b[1]) * u + b[0];
+    return Horner(DiodeSlopeCoeffs, u, false);
 }
 
 // The divisors of the right-hand side, made once for a run.
@@ -78,7 +78,11 @@ double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& c
     const std::int32_t factor = p.DiodeMode - WithoutDiode;
     const double d = DifferenceToDouble(p.Uo, uc);
     double g = 0.0;
-    if (factor != 0) g = RoundToDouble(factor == 1 ? SlopePolynomial(d) : SlopePolynomial(d) * factor);
+    if (factor == 1) {
+        g = HornerToDouble(DiodeSlopeCoeffs, d, false);
+    } else if (factor != 0) {
+        g = RoundToDouble(SlopePolynomial(d) * factor);
+    }
     const Extended damping = conductance() + g;
     const Extended a = damping * duc;
     const Extended b = Divide(uc, by.L);

@@ -9,8 +9,10 @@
 #include "platform/errors.h"
 #include "platform/soft_extended.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -166,5 +168,17 @@ inline bool QuickNearestQuotient(double x, double f, std::int64_t& n)
     return Finite(DoubleOfProduct(a, b));
 }
 #endif
+
+// RoundToDouble(Horner(c, Extended{u}, timesU)): the same bits and faults,
+// without the software format where doubles give them.
+template <std::size_t N>
+double HornerToDouble(const std::array<double, N>& c, double u, bool timesU)
+{
+#if LDBL_MANT_DIG == 64 && !defined(NELIN_SOFT_EXTENDED)
+    return RoundToDouble(Horner(c, Extended{u}, timesU));
+#else
+    return Finite(DoubleOfHorner(c, u, timesU));
+#endif
+}
 
 } // namespace nelin

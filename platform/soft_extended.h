@@ -5,8 +5,10 @@
 // operation rounded to nearest, ties to even, exactly as the x87 rounds with
 // its precision set to 64 bits. The numerics give the same bits everywhere.
 
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -698,13 +700,27 @@ inline void Split(double a, double& high, double& low)
 
 // a x b - p exactly for p = a x b rounded (Dekker's product): for |a| and
 // |b| below 2^995 and p 0 or above 2^-960 in magnitude, where no partial
-// product overflows or underflows.
+// product overflows or underflows. b as Split gives it, for a factor that
+// several products share.
+inline double ProductError(double a, double bHigh, double bLow, double p)
+{
+    double aHigh = 0, aLow = 0;
+    Split(a, aHigh, aLow);
+    return ((aHigh * bHigh - p) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+}
+
 inline double ProductError(double a, double b, double p)
 {
-    double aHigh = 0, aLow = 0, bHigh = 0, bLow = 0;
-    Split(a, aHigh, aLow);
+    double bHigh = 0, bLow = 0;
     Split(b, bHigh, bLow);
-    return ((aHigh * bHigh - p) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+    return ProductError(a, bHigh, bLow, p);
+}
+
+// a + b - s exactly for s = a + b rounded and finite (Knuth's sum).
+inline double SumError(double a, double b, double s)
+{
+    const double bOfS = s - a;
+    return (a - (s - bOfS)) + (b - bOfS);
 }
 
 } // namespace soft_detail
@@ -712,9 +728,7 @@ inline double ProductError(double a, double b, double p)
 inline double DoubleOfSum(double a, double b)
 {
     const double s = a + b;
-    const double bOfS = s - a;
-    const double e = (a - (s - bOfS)) + (b - bOfS); // exact when s is finite
-    return soft_detail::RoundsOnceAsTwice(s, e) ? s : soft_detail::DoubleOfSumSlow(a, b);
+    return soft_detail::RoundsOnceAsTwice(s, soft_detail::SumError(a, b, s)) ? s : soft_detail::DoubleOfSumSlow(a, b);
 }
 
 inline double DoubleOfProduct(double a, double b)
@@ -728,6 +742,94 @@ inline double DoubleOfProduct(double a, double b)
     }
     return soft_detail::RoundsOnceAsTwice(p, soft_detail::ProductError(a, b, p)) ? p
                                                                              : soft_detail::DoubleOfProductSlow(a, b);
+}
+
+// Horner's rule on c at u in T: c[N-1] u + c[N-2], times u, plus c[N-3],
+// and so on to plus c[0]; times u once more when timesU.
+template <class T, std::size_t N>
+T Horner(const std::array<double, N>& c, T u, bool timesU)
+{
+    T s = c[N - 1];
+    for (std::size_t k = N - 1; k-- > 0;) s = s * u + c[k];
+    return timesU ? s * u : s;
+}
+
+namespace soft_detail {
+
+// Horner's rule at a double u in the extended format and rounded to double,
+// found in doubles where they decide it; false where they do not, for the
+// caller to take the format. For coefficients and u of magnitudes in
+// [2^-30, 2^30] (coefficients may be 0) and at most six steps.
+//
+// Doubles give the exact value of the rule as a double and its error
+// beside it: each step's product and sum with their exact errors (Dekker's
+// product, Knuth's sum), which are themselves summed by Horner's rule
+// (the compensated Horner scheme). That pair is within
+// 2^-100 (sum of |c[i]| |u|^i) of the exact value. The format rounds each
+// step to 64 bits, so its value lies within 2^-64 (1 + 2^-63) of the sum,
+// over the steps, of (|product| + |sum|) |u|^(steps after it), a bound that
+// the same steps form from their doubles; the doubles differ from the
+// format's steps by less than 2^-47 (sum of |c[i]| |u|^i) each, which the
+// 2^-100 term covers too. 2^-900 covers products whose errors underflow.
+// When every value within the two bounds of the pair rounds to the same
+// double, so does the format's.
+template <std::size_t N>
+bool QuickHorner(const std::array<double, N>& c, double u, bool timesU, double& result)
+{
+    static_assert(N >= 2 && N <= 6, "at most six steps, which the bounds allow for");
+    constexpr double Least = 0x1p-30, Most = 0x1p30;
+    const double size = std::fabs(u);
+    if (!(size >= Least && size <= Most)) return false;
+    for (const double coefficient : c) { // known where the coefficients are
+        if (coefficient != 0 && !(std::fabs(coefficient) >= Least && std::fabs(coefficient) <= Most)) return false;
+    }
+    double uHigh = 0, uLow = 0;
+    Split(u, uHigh, uLow);
+    double s = c[N - 1], error = 0, running = 0, absolute = std::fabs(c[N - 1]);
+    const auto step = [&](double coefficient) {
+        const double product = s * u;
+        const double sum = product + coefficient;
+        error = error * u + (ProductError(s, uHigh, uLow, product) + SumError(product, coefficient, sum));
+        running = running * size + (std::fabs(product) + std::fabs(sum));
+        absolute = absolute * size + std::fabs(coefficient);
+        s = sum;
+    };
+    for (std::size_t k = N - 1; k-- > 0;) step(c[k]);
+    if (timesU) step(0.0);
+    const double r = s + error;
+    const double rest = SumError(s, error, r); // s + error = r + rest exactly
+    // r rounds what lies within half its unit either way, less 2^-51 of
+    // that for the rounding of the sum below: r normal, not a power of two
+    // (whose unit below is half the unit above), and above 2^-800.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &r, sizeof bits);
+    const std::uint64_t field = (bits >> 52) & 0x7FF;
+    if (field < 223 || field > 0x7FD || (bits & ((std::uint64_t{1} << 52) - 1)) == 0) return false;
+    const std::uint64_t withinBits = ((field - 54) << 52) | 0xFFFFFFFFFFFFCu; // 2^(E-53) (1 - 2^-51)
+    double within = 0;
+    std::memcpy(&within, &withinBits, sizeof within);
+    const double bound = 0x1.0001p-64 * running + 0x1p-100 * absolute + 0x1p-900;
+    if (!(std::fabs(rest) + bound < within)) return false;
+    result = r;
+    return true;
+}
+
+template <std::size_t N>
+[[gnu::noinline]] double DoubleOfHornerSlow(const std::array<double, N>& c, double u, bool timesU)
+{
+    return static_cast<double>(Horner(c, SoftExtended(u), timesU));
+}
+
+} // namespace soft_detail
+
+// Horner(c, u, timesU) in the extended format rounded to the nearest double,
+// as the x87 gives it: in doubles where they decide it (see QuickHorner),
+// otherwise in the software format. Either may be an infinity.
+template <std::size_t N>
+double DoubleOfHorner(const std::array<double, N>& c, double u, bool timesU)
+{
+    double result = 0;
+    return soft_detail::QuickHorner(c, u, timesU, result) ? result : soft_detail::DoubleOfHornerSlow(c, u, timesU);
 }
 
 } // namespace nelin

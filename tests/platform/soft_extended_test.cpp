@@ -1,11 +1,13 @@
 // The software extended format against the x87 hardware, operation by
 // operation, and the decimal conversion against strtold.
+#include "model/circuit.h"
 #include "platform/float_ops.h"
 #include "platform/soft_extended.h"
 #include "tests/support/extended_differential.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <random>
@@ -22,7 +24,7 @@ using testing_support::Operations;
 const char* Name(Operation operation)
 {
     constexpr const char* Names[] = {"+", "-", "*", "/", "<", "==", "to double", "from double", "double + double",
-                                     "double * double"};
+                                     "double * double", "Horner's rule at a double"};
     return Names[static_cast<int>(operation)];
 }
 
@@ -75,6 +77,36 @@ TEST(QuickNearestQuotient, AgreesWithTheHardware)
     EXPECT_EQ(n, 1235);
 }
 
+// Horner's rule found in doubles, where they decide it, against the x87's:
+// the diode's slope and current over its voltages, densely where the slope
+// cancels most (about 0.03 to 0.12 V), and beside the double root of
+// (u - 3/4)^2, where nothing is decided. Most of the diode's are decided,
+// some must not be.
+TEST(QuickHorner, AgreesWithTheHardwareWhereItDecides)
+{
+    static constexpr std::array<double, 3> Square{0.5625, -1.5, 1};
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> voltage(-1, 1), cancelling(0.03, 0.12), nearRoot(0.75 - 1e-6, 0.75 + 1e-6);
+    const auto decides = [](const auto& c, double u, bool timesU) {
+        double result = 0;
+        if (!soft_detail::QuickHorner(c, u, timesU, result)) return false;
+        EXPECT_TRUE(testing_support::SameDouble(result, static_cast<double>(Horner(c, static_cast<long double>(u), timesU))))
+            << std::hexfloat << u << (timesU ? " times u" : "");
+        return true;
+    };
+    long long decided = 0, refused = 0;
+    for (int i = 0; i < 300'000 && !HasFailure(); ++i) {
+        for (const double u : {voltage(random), cancelling(random), std::ldexp(voltage(random), -static_cast<int>(random() % 28))}) {
+            for (const bool quick : {decides(DiodeSlopeCoeffs, u, false), decides(DiodeCurrentCoeffs, u, true)}) {
+                ++(quick ? decided : refused);
+            }
+        }
+        EXPECT_FALSE(decides(Square, nearRoot(random), false));
+    }
+    EXPECT_GT(decided, 9 * refused);
+    EXPECT_GT(refused, 1000);
+}
+
 TEST(SoftExtended, AgreesWithTheHardwareOnRandomAndEdgeOperands)
 {
     Operands operands(20261212);
@@ -86,7 +118,7 @@ TEST(SoftExtended, AgreesWithTheHardwareOnRandomAndEdgeOperands)
             ASSERT_TRUE(Agrees(operation, a, b)) << Name(operation) << " of " << std::hexfloat << a << " and " << b;
         }
     }
-    EXPECT_EQ(operations, 2'000'000);
+    EXPECT_EQ(operations, 2'200'000);
 }
 
 // The ties of each operation, rounded to even.

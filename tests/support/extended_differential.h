@@ -3,8 +3,10 @@
 // same operands, and whether the results have the same bits. For the
 // differential test, its fuzz target and the benchmark run; x86-64 only.
 
+#include "model/circuit.h"
 #include "platform/soft_extended.h"
 
+#include <array>
 #include <cfloat>
 #include <cstdint>
 #include <cmath>
@@ -47,11 +49,15 @@ inline bool SameDouble(double a, double b)
 // SumOfDoubles and ProductOfDoubles take the operands as doubles: the sum
 // or product rounded to 64 bits and then to 53, as DoubleOfSum and
 // DoubleOfProduct give it.
-enum class Operation { Add, Subtract, Multiply, Divide, Less, Equal, ToDouble, FromDouble, SumOfDoubles, ProductOfDoubles };
+// HornerOfDouble takes the first operand as a double u: polynomials by
+// Horner's rule at u, rounded as DoubleOfHorner gives them.
+enum class Operation {
+    Add, Subtract, Multiply, Divide, Less, Equal, ToDouble, FromDouble, SumOfDoubles, ProductOfDoubles, HornerOfDouble
+};
 inline constexpr Operation Operations[] = {Operation::Add,          Operation::Subtract,  Operation::Multiply,
                                            Operation::Divide,       Operation::Less,      Operation::Equal,
                                            Operation::ToDouble,     Operation::FromDouble, Operation::SumOfDoubles,
-                                           Operation::ProductOfDoubles};
+                                           Operation::ProductOfDoubles, Operation::HornerOfDouble};
 
 // A sum of doubles rounds twice differently from once only near a midpoint
 // between two doubles, which a random b seldom reaches: b's significand is
@@ -71,6 +77,26 @@ inline bool SumOfDoublesAgrees(double a, double b)
         if (!agrees(a, std::ldexp(significand, e)) || !agrees(a, -std::ldexp(significand, e))) return false;
     }
     return true;
+}
+
+// The diode's slope and current, and (u - 3/4)^2 and (u - 3/4)^2 u, which
+// cancel to nothing at a double: Horner's rule at u against the x87's.
+// u also brought into (-4, 4), where the diode's voltages are, keeping
+// its significand.
+inline bool HornerAgrees(double u)
+{
+    static constexpr std::array<double, 5> Slope = DiodeSlopeCoeffs, Current = DiodeCurrentCoeffs;
+    static constexpr std::array<double, 3> Square{0.5625, -1.5, 1};
+    const auto agrees = [](const auto& c, double x, bool timesU) {
+        return SameDouble(DoubleOfHorner(c, x, timesU),
+                          static_cast<double>(Horner(c, static_cast<long double>(x), timesU)));
+    };
+    const auto all = [&](double x) {
+        return agrees(Slope, x, false) && agrees(Current, x, true) && agrees(Square, x, false) && agrees(Square, x, true);
+    };
+    int exponent = 0;
+    const double significand = std::frexp(u, &exponent);
+    return all(u) && (!std::isfinite(u) || all(std::ldexp(significand, exponent % 12 - 9)));
 }
 
 // One operation on hardware and software operands that hold the same value;
@@ -101,6 +127,8 @@ inline bool Agrees(Operation operation, long double a, long double b)
         const double x = static_cast<double>(a), y = static_cast<double>(b);
         return SameDouble(DoubleOfProduct(x, y), static_cast<double>(static_cast<long double>(x) * y));
     }
+    case Operation::HornerOfDouble:
+        return HornerAgrees(static_cast<double>(a));
     }
     const double d = static_cast<double>(a);
     return SameBits(SoftExtended(d), static_cast<long double>(d));

@@ -1,6 +1,7 @@
 // The software extended format against the x87 hardware at scale: random
-// and edge operands through every operation, and decimal texts, counting
-// the operations and the results that differ. Prints its figures.
+// and edge operands through every operation, decimal texts, and the
+// circuit's right-hand side where doubles decide it, counting the cases and
+// the results that differ. Prints its figures.
 //
 //   soft_extended_check [OPERAND_PAIRS]   (default 12,500,000: 1.25 x 10^8 operations)
 #include "tests/support/extended_differential.h"
@@ -32,8 +33,15 @@ int main(int argc, char* argv[])
         ++texts;
         if (!DecimalAgrees(digits, static_cast<long long>(random() % 9900) - 4950)) ++textDifferences;
     }
+    RhsCases rhs(2);
+    long long rhsDifferences = 0;
+    for (long long i = 0; i < pairs; ++i) {
+        if (!rhs.NextAgrees()) ++rhsDifferences;
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("operations %lld, differences %lld; decimal texts %lld, differences %lld; %.1f s\n", operations,
-                differences, texts, textDifferences, seconds);
-    return differences + textDifferences == 0 ? 0 : 1;
+    std::printf("operations %lld, differences %lld; decimal texts %lld, differences %lld; "
+                "right-hand sides %lld (decided in doubles %lld), differences %lld; %.1f s\n",
+                operations, differences, texts, textDifferences, pairs, rhs.decided[0] + rhs.decided[1],
+                rhsDifferences, seconds);
+    return differences + textDifferences + rhsDifferences == 0 ? 0 : 1;
 }

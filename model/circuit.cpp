@@ -3,7 +3,6 @@
 #include "model/integrator.h"
 #include "platform/float_ops.h"
 
-#include <optional>
 #include <stdexcept>
 
 namespace nelin {
@@ -34,15 +33,11 @@ void IntegrateCircuit(SimulationParameters& p, SampleBuffers& s)
     // 1/R is the same at every call: it is divided once, at the first call
     // and at the place where CircuitRhs divides, so that a fault of R = 0
     // comes where it always does.
-    std::optional<Extended> conductance;
-    const auto once = [&conductance, &params] {
-        if (!conductance) conductance = Divide(1, params.R);
-        return *conductance;
-    };
+    detail::Conductance conductance(params.R);
     const detail::RhsDivisors by(params);
     detail::HeldVoltageTerms held;
-    IntegrateRKN([&params, &once, &by, &held](double, double uc, double duc) {
-        return detail::Rhs(params, uc, duc, once, by, held);
+    IntegrateRKN([&params, &conductance, &by, &held](double, double uc, double duc) {
+        return detail::Rhs(params, uc, duc, conductance, by, held);
     }, s.UcSamples, s.IcSamples, 0.0, p.Uc0, 0.0, p.StepSize, p.StepCount);
 }
 

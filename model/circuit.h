@@ -10,6 +10,7 @@
 #include "platform/float_ops.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace nelin {
@@ -34,24 +35,112 @@ inline Extended SlopePolynomial(Extended u)
     return Horner(DiodeSlopeCoeffs, u, false);
 }
 
-// The divisors of the right-hand side, made once for a run.
-struct RhsDivisors {
-    explicit RhsDivisors(const SimulationParameters& p) : L(p.L), C(p.C) {}
-    Divisor L, C;
+// 1/R, divided at the first call that needs it, so that a fault of R = 0
+// comes where the formula divides; also as the exact sum of two doubles,
+// for QuickRhs.
+class Conductance {
+public:
+    explicit Conductance(double r) : r_(r) {}
+    const Extended& Value()
+    {
+        if (!formed_) {
+            value_ = Divide(1, r_);
+            formed_ = true;
+            high_ = static_cast<double>(value_);
+            if (std::isfinite(high_)) low_ = static_cast<double>(value_ - Extended{high_});
+        }
+        return value_;
+    }
+    // value = high + low exactly; high is infinite beyond the double range.
+    double High() const { return high_; }
+    double Low() const { return low_; }
+
+private:
+    double r_;
+    bool formed_ = false;
+    Extended value_{};
+    double high_ = 0, low_ = 0;
 };
 
-// What the right-hand side forms from uc alone: 1/R plus the diode's slope,
-// and uc/L, kept from its last call. The integrator's second and third
-// stages of a step call it at the same uc, so a run forms them once for
-// both: the same operations on the same operands, so the same bits, and any
-// fault among them would have ended the run at the first of the two calls.
+// The divisors of the right-hand side, made once for a run; also 1/L and
+// 1/C as sums of two doubles, within 2^-104 of their values, where L and C
+// are of magnitudes QuickRhs takes.
+struct RhsDivisors {
+    explicit RhsDivisors(const SimulationParameters& p) : L(p.L), C(p.C)
+    {
+        quick = Within(p.L) && Within(p.C);
+        if (quick) {
+            soft_detail::ReciprocalAsSum(p.L, lHigh, lLow);
+            soft_detail::ReciprocalAsSum(p.C, cHigh, cLow);
+        }
+    }
+    // A magnitude in [2^-300, 2^300], or for QuickRhsTakes zero too: the
+    // products of two such numbers neither overflow nor underflow.
+    static bool Within(double x)
+    {
+        const double size = std::fabs(x);
+        return size >= 0x1p-300 && size <= 0x1p300;
+    }
+    static bool QuickRhsTakes(double x) { return x == 0 || Within(x); }
+    Divisor L, C;
+    bool quick = false;
+    double lHigh = 0, lLow = 0, cHigh = 0, cLow = 0;
+};
+
+// -((G + g) duc + uc/L) / C, as Rhs forms it in the extended format, rounded
+// to double: found in doubles where they decide it, as QuickHorner finds a
+// polynomial. Doubles give the exact value within 2^-100 of
+// ((|G| + |g|) |duc| + |uc/L|) / |C| as the sum of two (Knuth's sum,
+// Dekker's product, the reciprocals as sums). The format's five roundings
+// move its value from the exact one by at most 4 x 2^-64 of the same.
+inline bool QuickRhs(const Conductance& conductance, const RhsDivisors& by, double g, double uc, double duc,
+                     double& result)
+{
+    using namespace soft_detail;
+    const double gHigh = conductance.High(), gLow = conductance.Low();
+    if (!by.quick || !RhsDivisors::Within(gHigh) || !RhsDivisors::QuickRhsTakes(uc) ||
+        !RhsDivisors::QuickRhsTakes(duc)) {
+        return false;
+    }
+    const double dHigh = gHigh + g; // G + g
+    if (!RhsDivisors::QuickRhsTakes(dHigh)) return false;
+    const double dLow = SumError(gHigh, g, dHigh) + gLow;
+    const double aHigh = dHigh * duc; // (G + g) duc
+    const double aLow = ProductError(dHigh, duc, aHigh) + dLow * duc;
+    const double bHigh = uc * by.lHigh; // uc / L
+    const double bLow = ProductError(uc, by.lHigh, bHigh) + uc * by.lLow;
+    const double sHigh = aHigh + bHigh;
+    const double sLow = SumError(aHigh, bHigh, sHigh) + (aLow + bLow);
+    const double qHigh = sHigh * by.cHigh; // over C; Dekker's error is exact where the result is above 2^-800
+    const double qLow = ProductError(sHigh, by.cHigh, qHigh) + (sHigh * by.cLow + sLow * by.cHigh);
+    const double q = qHigh + qLow;
+    const double size = ((std::fabs(gHigh) + std::fabs(g)) * std::fabs(duc) + std::fabs(bHigh)) * std::fabs(by.cHigh);
+    if (!RoundsAllWithin(q, SumError(qHigh, qLow, q), 0x1.01p-62 * size + 0x1p-900)) return false;
+    result = -q;
+    return true;
+}
+
+// What the right-hand side forms from uc alone, kept from its last call:
+// the diode's slope, and once formed, 1/R plus the slope and uc/L. The
+// integrator's second and third stages of a step call it at the same uc,
+// so a run forms them once for both: the same operations on the same
+// operands, so the same bits, and any fault among them would have ended
+// the run at the first of the two calls.
 class HeldVoltageTerms {
 public:
     bool Holds(double uc) const { return held_ && std::memcmp(&uc, &uc_, sizeof uc) == 0; }
-    void Keep(double uc, Extended damping, Extended b)
+    void Keep(double uc, double slope)
     {
         held_ = true;
+        formed_ = false;
         uc_ = uc;
+        slope_ = slope;
+    }
+    double Slope() const { return slope_; }
+    bool Formed() const { return formed_; }
+    void Form(Extended damping, Extended b)
+    {
+        formed_ = true;
         damping_ = damping;
         b_ = b;
     }
@@ -59,35 +148,41 @@ public:
     const Extended& B() const { return b_; }
 
 private:
-    bool held_ = false;
-    double uc_ = 0;
+    bool held_ = false, formed_ = false;
+    double uc_ = 0, slope_ = 0;
     Extended damping_{}, b_{};
 };
 
-// The right-hand side with 1/R from `conductance`, called where the
-// formula divides; 1/R + g and uc/L from `held` when it holds them for uc.
-template <class Conductance>
-double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& conductance, const RhsDivisors& by,
-           HeldVoltageTerms& held)
+// The right-hand side with 1/R from `conductance`; the slope, 1/R + g and
+// uc/L from `held` when it holds them for uc. In the software format the
+// result comes from doubles where they decide it.
+inline double Rhs(const SimulationParameters& p, double uc, double duc, Conductance& conductance, const RhsDivisors& by,
+                  HeldVoltageTerms& held)
 {
-    if (held.Holds(uc)) return RoundToDouble(Divide(-(held.Damping() * duc + held.B()), by.C));
-    // The slope stays extended, so it is finite for any d: without the diode
-    // it is multiplied by 0 and never faults. That product is 0 whatever the
-    // slope is, and with the diode the factor is 1 and the product the slope
-    // itself, exactly; so neither is formed.
-    const std::int32_t factor = p.DiodeMode - WithoutDiode;
-    const double d = DifferenceToDouble(p.Uo, uc);
     double g = 0.0;
-    if (factor == 1) {
-        g = HornerToDouble(DiodeSlopeCoeffs, d, false);
-    } else if (factor != 0) {
-        g = RoundToDouble(SlopePolynomial(d) * factor);
+    if (held.Holds(uc)) {
+        g = held.Slope();
+    } else {
+        // The slope stays extended, so it is finite for any d: without the
+        // diode it is multiplied by 0 and never faults. That product is 0
+        // whatever the slope is, and with the diode the factor is 1 and the
+        // product the slope itself, exactly; so neither is formed.
+        const std::int32_t factor = p.DiodeMode - WithoutDiode;
+        const double d = DifferenceToDouble(p.Uo, uc);
+        if (factor == 1) {
+            g = HornerToDouble(DiodeSlopeCoeffs, d, false);
+        } else if (factor != 0) {
+            g = RoundToDouble(SlopePolynomial(d) * factor);
+        }
+        held.Keep(uc, g);
     }
-    const Extended damping = conductance() + g;
-    const Extended a = damping * duc;
-    const Extended b = Divide(uc, by.L);
-    held.Keep(uc, damping, b);
-    return RoundToDouble(Divide(-(a + b), by.C));
+    const Extended& G = conductance.Value();
+    if constexpr (ExtendedInSoftware) {
+        double quick = 0;
+        if (QuickRhs(conductance, by, g, uc, duc, quick)) return quick;
+    }
+    if (!held.Formed()) held.Form(G + g, Divide(uc, by.L));
+    return RoundToDouble(Divide(-(held.Damping() * duc + held.B()), by.C));
 }
 
 } // namespace detail
@@ -99,7 +194,8 @@ double Rhs(const SimulationParameters& p, double uc, double duc, Conductance&& c
 inline double CircuitRhs(const SimulationParameters& p, double /*t*/, double uc, double duc)
 {
     detail::HeldVoltageTerms none;
-    return detail::Rhs(p, uc, duc, [&p] { return Divide(1, p.R); }, detail::RhsDivisors(p), none);
+    detail::Conductance conductance(p.R);
+    return detail::Rhs(p, uc, duc, conductance, detail::RhsDivisors(p), none);
 }
 
 // A step above MaxStepSize is lowered to it; every other step stays.

@@ -18,6 +18,14 @@
 
 namespace nelin {
 
+// Whether the extended format is the software one, where formulas whose
+// results doubles can decide are worked out in doubles first.
+#if LDBL_MANT_DIG == 64 && !defined(NELIN_SOFT_EXTENDED)
+inline constexpr bool ExtendedInSoftware = false;
+#else
+inline constexpr bool ExtendedInSoftware = true;
+#endif
+
 #if LDBL_MANT_DIG == 64 && !defined(NELIN_SOFT_EXTENDED)
 using Extended = long double;
 inline Extended Abs(Extended x)

@@ -756,6 +756,33 @@ T Horner(const std::array<double, N>& c, T u, bool timesU)
 
 namespace soft_detail {
 
+// Whether every value within bound of r + rest rounds to r, for the double
+// r nearest to r + rest: whether it lies within half a unit of r either way,
+// less 2^-51 of that for the rounding of the sum below. Only for r normal,
+// above 2^-800 and not a power of two (whose unit below is half the unit
+// above); false for any other r.
+inline bool RoundsAllWithin(double r, double rest, double bound)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &r, sizeof bits);
+    const std::uint64_t field = (bits >> 52) & 0x7FF;
+    if (field < 223 || field > 0x7FD || (bits & ((std::uint64_t{1} << 52) - 1)) == 0) return false;
+    const std::uint64_t withinBits = ((field - 54) << 52) | 0xFFFFFFFFFFFFCu; // 2^(E-53) (1 - 2^-51)
+    double within = 0;
+    std::memcpy(&within, &withinBits, sizeof within);
+    return std::fabs(rest) + bound < within;
+}
+
+// 1/x as high + low within 2^-104 of it, for |x| in [2^-900, 2^900]: the
+// quotient, and its error from the exact remainder 1 - x high (Sterbenz's
+// difference less Dekker's error).
+inline void ReciprocalAsSum(double x, double& high, double& low)
+{
+    high = 1 / x;
+    const double p = x * high;
+    low = ((1 - p) - ProductError(x, high, p)) / x;
+}
+
 // Horner's rule at a double u in the extended format and rounded to double,
 // found in doubles where they decide it; false where they do not, for the
 // caller to take the format. For coefficients and u of magnitudes in
@@ -797,19 +824,9 @@ bool QuickHorner(const std::array<double, N>& c, double u, bool timesU, double& 
     for (std::size_t k = N - 1; k-- > 0;) step(c[k]);
     if (timesU) step(0.0);
     const double r = s + error;
-    const double rest = SumError(s, error, r); // s + error = r + rest exactly
-    // r rounds what lies within half its unit either way, less 2^-51 of
-    // that for the rounding of the sum below: r normal, not a power of two
-    // (whose unit below is half the unit above), and above 2^-800.
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &r, sizeof bits);
-    const std::uint64_t field = (bits >> 52) & 0x7FF;
-    if (field < 223 || field > 0x7FD || (bits & ((std::uint64_t{1} << 52) - 1)) == 0) return false;
-    const std::uint64_t withinBits = ((field - 54) << 52) | 0xFFFFFFFFFFFFCu; // 2^(E-53) (1 - 2^-51)
-    double within = 0;
-    std::memcpy(&within, &withinBits, sizeof within);
-    const double bound = 0x1.0001p-64 * running + 0x1p-100 * absolute + 0x1p-900;
-    if (!(std::fabs(rest) + bound < within)) return false;
+    if (!RoundsAllWithin(r, SumError(s, error, r), 0x1.0001p-64 * running + 0x1p-100 * absolute + 0x1p-900)) {
+        return false;
+    }
     result = r;
     return true;
 }

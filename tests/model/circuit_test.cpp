@@ -2,6 +2,7 @@
 #include "model/circuit.h"
 #include "model/integrator.h"
 #include "platform/errors.h"
+#include "tests/support/extended_differential.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,17 @@ TEST(CircuitRhs, ZeroParametersFaultAtTheFirstDivision)
             }
         }
     }
+}
+
+// The right-hand side found in doubles, where they decide it, against the
+// x87's (the cases are in RhsCases). Most random rates are decided; of the
+// rates at which the two terms cancel, many must not be.
+TEST(QuickRhs, AgreesWithTheHardwareWhereItDecides)
+{
+    testing_support::RhsCases cases(20261213);
+    for (int i = 0; i < 200'000; ++i) ASSERT_TRUE(cases.NextAgrees()) << "case " << i;
+    EXPECT_GT(cases.decided[0], 20 * cases.refused[0]);
+    EXPECT_GT(cases.refused[1], 1000);
 }
 
 TEST(StepLimit, LowersOnlyStepsAboveTheMaximum)

@@ -14,6 +14,7 @@
 #include <locale.h>
 #include <random>
 #include <string>
+#include <vector>
 
 static_assert(LDBL_MANT_DIG == 64, "the differential test needs the x87 format as long double");
 
@@ -215,6 +216,62 @@ private:
 
     std::mt19937_64 random_;
     long double last_ = 1;
+};
+
+// The circuit's right-hand side found in doubles, where they decide it,
+// against the x87's formula: circuits across the fields' ranges, voltages
+// and rates of many sizes, slopes of either sign, and every other rate one
+// at which (G + g) duc nearly cancels uc/L.
+class RhsCases {
+public:
+    explicit RhsCases(std::uint64_t seed) : random_(seed)
+    {
+        struct Values { double r, l, c; };
+        for (const Values& v : {Values{1000, 0.01, 0.0001}, Values{5, 1, 0.00001}, Values{10000, 10000, 10000},
+                                Values{1e-6, 1e-6, 1e-6}, Values{0.3, 0.007, 3e-7}}) {
+            SimulationParameters p;
+            p.R = v.r;
+            p.L = v.l;
+            p.C = v.c;
+            circuits_.push_back({p, detail::Conductance(p.R), detail::RhsDivisors(p)});
+            circuits_.back().conductance.Value();
+        }
+    }
+
+    // The next case; false when the doubles decide a result other than the
+    // x87's. Counts what they decided and refused, of the random rates and
+    // of the cancelling ones.
+    bool NextAgrees()
+    {
+        const Circuit& circuit = circuits_[cases_++ % circuits_.size()];
+        const long double G = 1 / static_cast<long double>(circuit.p.R), L = circuit.p.L;
+        const double uc = Sized(30, 4), g = random_() % 4 == 0 ? 0.0 : Sized(10, 3);
+        const bool cancelling = random_() % 2 == 0;
+        const double duc = cancelling ? static_cast<double>(-(uc / L) / (G + g)) * (1 + Sized(60, 0)) : Sized(10, 20);
+        double quick = 0;
+        const bool decides = detail::QuickRhs(circuit.conductance, circuit.by, g, uc, duc, quick);
+        ++(decides ? decided : refused)[cancelling ? 1 : 0];
+        return !decides || SameDouble(quick, static_cast<double>(-((G + g) * duc + uc / L) / circuit.p.C));
+    }
+
+    long long decided[2] = {}, refused[2] = {}; // of the random rates, of the cancelling ones
+
+private:
+    struct Circuit {
+        SimulationParameters p;
+        detail::Conductance conductance;
+        detail::RhsDivisors by;
+    };
+    // A random double in (-2^above, 2^above), as small as 2^-below.
+    double Sized(int below, int above)
+    {
+        std::uniform_real_distribution<double> unit(-1, 1);
+        return std::ldexp(unit(random_), static_cast<int>(random_() % (below + above + 1)) - below);
+    }
+
+    std::mt19937_64 random_;
+    std::vector<Circuit> circuits_;
+    std::size_t cases_ = 0;
 };
 
 } // namespace nelin::testing_support

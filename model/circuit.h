@@ -63,28 +63,11 @@ private:
 };
 
 // The divisors of the right-hand side, made once for a run; also 1/L and
-// 1/C as sums of two doubles, within 2^-104 of their values, where L and C
-// are of magnitudes QuickRhs takes.
+// 1/C as sums of two doubles, for QuickRhs.
 struct RhsDivisors {
-    explicit RhsDivisors(const SimulationParameters& p) : L(p.L), C(p.C)
-    {
-        quick = Within(p.L) && Within(p.C);
-        if (quick) {
-            soft_detail::ReciprocalAsSum(p.L, lHigh, lLow);
-            soft_detail::ReciprocalAsSum(p.C, cHigh, cLow);
-        }
-    }
-    // A magnitude in [2^-300, 2^300], or for QuickRhsTakes zero too: the
-    // products of two such numbers neither overflow nor underflow.
-    static bool Within(double x)
-    {
-        const double size = std::fabs(x);
-        return size >= 0x1p-300 && size <= 0x1p300;
-    }
-    static bool QuickRhsTakes(double x) { return x == 0 || Within(x); }
+    explicit RhsDivisors(const SimulationParameters& p) : L(p.L), C(p.C), overL(p.L), overC(p.C) {}
     Divisor L, C;
-    bool quick = false;
-    double lHigh = 0, lLow = 0, cHigh = 0, cLow = 0;
+    ReciprocalSum overL, overC;
 };
 
 // -((G + g) duc + uc/L) / C, as Rhs forms it in the extended format, rounded
@@ -98,23 +81,23 @@ inline bool QuickRhs(const Conductance& conductance, const RhsDivisors& by, doub
 {
     using namespace soft_detail;
     const double gHigh = conductance.High(), gLow = conductance.Low();
-    if (!by.quick || !RhsDivisors::Within(gHigh) || !RhsDivisors::QuickRhsTakes(uc) ||
-        !RhsDivisors::QuickRhsTakes(duc)) {
+    if (!by.overL.usable || !by.overC.usable || gHigh == 0 || !QuickOperand(gHigh) || !QuickOperand(uc) ||
+        !QuickOperand(duc)) {
         return false;
     }
     const double dHigh = gHigh + g; // G + g
-    if (!RhsDivisors::QuickRhsTakes(dHigh)) return false;
+    if (!QuickOperand(dHigh)) return false;
     const double dLow = SumError(gHigh, g, dHigh) + gLow;
     const double aHigh = dHigh * duc; // (G + g) duc
     const double aLow = ProductError(dHigh, duc, aHigh) + dLow * duc;
-    const double bHigh = uc * by.lHigh; // uc / L
-    const double bLow = ProductError(uc, by.lHigh, bHigh) + uc * by.lLow;
+    const double bHigh = uc * by.overL.high; // uc / L
+    const double bLow = ProductError(uc, by.overL.high, bHigh) + uc * by.overL.low;
     const double sHigh = aHigh + bHigh;
     const double sLow = SumError(aHigh, bHigh, sHigh) + (aLow + bLow);
-    const double qHigh = sHigh * by.cHigh; // over C; Dekker's error is exact where the result is above 2^-800
-    const double qLow = ProductError(sHigh, by.cHigh, qHigh) + (sHigh * by.cLow + sLow * by.cHigh);
+    const double qHigh = sHigh * by.overC.high; // over C; Dekker's error is exact where the result is above 2^-800
+    const double qLow = ProductError(sHigh, by.overC.high, qHigh) + (sHigh * by.overC.low + sLow * by.overC.high);
     const double q = qHigh + qLow;
-    const double size = ((std::fabs(gHigh) + std::fabs(g)) * std::fabs(duc) + std::fabs(bHigh)) * std::fabs(by.cHigh);
+    const double size = ((std::fabs(gHigh) + std::fabs(g)) * std::fabs(duc) + std::fabs(bHigh)) * std::fabs(by.overC.high);
     if (!RoundsAllWithin(q, SumError(qHigh, qLow, q), 0x1.01p-62 * size + 0x1p-900)) return false;
     result = -q;
     return true;

@@ -49,6 +49,14 @@ void IntegrateRKN(Rhs&& f, Positions& positions, Velocities& velocities,
     const double halfh = h * 0.5;
     const bool halfExact = halfh * 2 == h;
     const Divisor byH(H), byThreeH(3 * H), byThree(3);
+    // The velocities of the stages, k / h + v, come from doubles where they
+    // decide them and the format is the software one.
+    const ReciprocalSum overH(h);
+    const auto stageVelocity = [&overH, &byH](double k, const Extended& K, double v, const Extended& V) {
+        double w = 0;
+        if (ExtendedInSoftware && QuickQuotientSum(k, overH, v, w)) return w;
+        return RoundToDouble(Divide(K, byH) + V);
+    };
 
     double t = t0;
     double y = y0;
@@ -61,16 +69,16 @@ void IntegrateRKN(Rhs&& f, Positions& positions, Velocities& velocities,
         const Extended Hv = H * V;
         const double tm = halfExact ? SumToDouble(t, halfh) : RoundToDouble(halfH + t);
         const double ym = RoundToDouble((Scaled(Hv, 0.5) + Y) + Scaled(K1, 0.25));
-        const double w2 = RoundToDouble(Divide(K1, byH) + V);
+        const double w2 = stageVelocity(k1, K1, v, V);
         const double k2 = ProductToDouble(f(tm, ym, w2), hh);
         const Extended K2 = k2;
-        const double w3 = RoundToDouble(Divide(K2, byH) + V);
+        const double w3 = stageVelocity(k2, K2, v, V);
         const double k3 = ProductToDouble(f(tm, ym, w3), hh);
         const Extended K3 = k3;
         const double te = SumToDouble(t, h); // the next step's time too
         const Extended HvY = Hv + Y;
         const double ye = RoundToDouble(HvY + K3);
-        const double w4 = RoundToDouble(Divide(Scaled(K3, 2), byH) + V);
+        const double w4 = stageVelocity(2 * k3, Scaled(K3, 2), v, V);
         const double k4 = ProductToDouble(f(te, ye, w4), hh);
 
         const double newY = RoundToDouble(HvY + ((K1 + K2) + K3) / byThree);

@@ -91,6 +91,47 @@ inline bool QuickNearestQuotient(double x, double f, std::int64_t& n)
     return true;
 }
 
+// Zero, or a magnitude in [2^-300, 2^300]: what the quick paths below take
+// as operands, whose products of two neither overflow nor underflow.
+inline bool QuickOperand(double x)
+{
+    const double size = std::fabs(x);
+    return size == 0 || (size >= 0x1p-300 && size <= 0x1p300);
+}
+
+// 1/x as the sum of two doubles within 2^-104 of it, for an x that is a
+// QuickOperand other than zero; `usable` is false for any other x.
+struct ReciprocalSum {
+    explicit ReciprocalSum(double x) : usable(x != 0 && QuickOperand(x))
+    {
+        if (usable) soft_detail::ReciprocalAsSum(x, high, low);
+    }
+    bool usable;
+    double high = 0, low = 0;
+};
+
+// RoundToDouble(Extended{a} / x + b) for the x whose reciprocal `over`
+// holds, found in doubles where they decide it, as QuickHorner finds a
+// polynomial: a / x + b is within 2^-100 |a / x| of the sum of two doubles
+// (Dekker's product by the reciprocal, Knuth's sum), and the format's two
+// roundings move its value by at most 2^-64 (|a / x| + |a / x + b|). False
+// otherwise, for the caller to divide: also for an a or b that is not a
+// QuickOperand.
+inline bool QuickQuotientSum(double a, const ReciprocalSum& over, double b, double& result)
+{
+    using namespace soft_detail;
+    if (!over.usable || !QuickOperand(a) || !QuickOperand(b)) return false;
+    const double q = a * over.high;
+    const double qLow = ProductError(a, over.high, q) + a * over.low;
+    const double s = q + b;
+    const double sLow = SumError(q, b, s) + qLow;
+    const double r = s + sLow;
+    const double bound = 0x1.01p-64 * (std::fabs(q) + std::fabs(s)) + 0x1p-100 * std::fabs(q) + 0x1p-900;
+    if (!RoundsAllWithin(r, SumError(s, sLow, r), bound)) return false;
+    result = r;
+    return true;
+}
+
 [[noreturn]] void RaiseFloatFault(FloatFault fault);
 
 // The fault of a / b, if any: 0/0 is an invalid operation, any other x/0 a

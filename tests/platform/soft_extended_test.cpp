@@ -24,7 +24,8 @@ using testing_support::Operations;
 const char* Name(Operation operation)
 {
     constexpr const char* Names[] = {"+", "-", "*", "/", "<", "==", "to double", "from double", "double + double",
-                                     "double * double", "Horner's rule at a double"};
+                                     "double * double", "Horner's rule at a double",
+                                     "double / divisor + double"};
     return Names[static_cast<int>(operation)];
 }
 
@@ -118,7 +119,7 @@ TEST(SoftExtended, AgreesWithTheHardwareOnRandomAndEdgeOperands)
             ASSERT_TRUE(Agrees(operation, a, b)) << Name(operation) << " of " << std::hexfloat << a << " and " << b;
         }
     }
-    EXPECT_EQ(operations, 2'200'000);
+    EXPECT_EQ(operations, 2'400'000);
 }
 
 // The ties of each operation, rounded to even.

@@ -4,6 +4,7 @@
 // differential test, its fuzz target and the benchmark run; x86-64 only.
 
 #include "model/circuit.h"
+#include "platform/float_ops.h"
 #include "platform/soft_extended.h"
 
 #include <array>
@@ -52,13 +53,17 @@ inline bool SameDouble(double a, double b)
 // DoubleOfProduct give it.
 // HornerOfDouble takes the first operand as a double u: polynomials by
 // Horner's rule at u, rounded as DoubleOfHorner gives them.
+// QuotientSumOfDoubles takes them as doubles a and b: a / x + b for divisors
+// x of many sizes, rounded as QuickQuotientSum gives it where it decides it.
 enum class Operation {
-    Add, Subtract, Multiply, Divide, Less, Equal, ToDouble, FromDouble, SumOfDoubles, ProductOfDoubles, HornerOfDouble
+    Add, Subtract, Multiply, Divide, Less, Equal, ToDouble, FromDouble, SumOfDoubles, ProductOfDoubles, HornerOfDouble,
+    QuotientSumOfDoubles
 };
 inline constexpr Operation Operations[] = {Operation::Add,          Operation::Subtract,  Operation::Multiply,
                                            Operation::Divide,       Operation::Less,      Operation::Equal,
                                            Operation::ToDouble,     Operation::FromDouble, Operation::SumOfDoubles,
-                                           Operation::ProductOfDoubles, Operation::HornerOfDouble};
+                                           Operation::ProductOfDoubles, Operation::HornerOfDouble,
+                                           Operation::QuotientSumOfDoubles};
 
 // A sum of doubles rounds twice differently from once only near a midpoint
 // between two doubles, which a random b seldom reaches: b's significand is
@@ -100,6 +105,26 @@ inline bool HornerAgrees(double u)
     return all(u) && (!std::isfinite(u) || all(std::ldexp(significand, exponent % 12 - 9)));
 }
 
+// a / x + b where doubles decide it against the x87's, for divisors of
+// many sizes (a step, the largest step, and beyond the quick range), and
+// also with b nearly cancelling a / x.
+inline bool QuotientSumAgrees(double a, double b)
+{
+    static constexpr double Divisors[] = {1e-4, -5e-5, 3, 0.1, 7e-300, 1e300, 0x1p-300, 6.02e23};
+    for (const double x : Divisors) {
+        const ReciprocalSum over(x);
+        const double quotient = static_cast<double>(static_cast<long double>(a) / x);
+        for (const double addend : {b, -quotient, -quotient * (1 + 0x1p-40)}) {
+            double quick = 0;
+            if (QuickQuotientSum(a, over, addend, quick) &&
+                !SameDouble(quick, static_cast<double>(static_cast<long double>(a) / x + addend))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // One operation on hardware and software operands that hold the same value;
 // true when the results agree bit for bit.
 inline bool Agrees(Operation operation, long double a, long double b)
@@ -130,6 +155,8 @@ inline bool Agrees(Operation operation, long double a, long double b)
     }
     case Operation::HornerOfDouble:
         return HornerAgrees(static_cast<double>(a));
+    case Operation::QuotientSumOfDoubles:
+        return QuotientSumAgrees(static_cast<double>(a), static_cast<double>(b));
     }
     const double d = static_cast<double>(a);
     return SameBits(SoftExtended(d), static_cast<long double>(d));

@@ -3,7 +3,7 @@
 // circuit's right-hand side where doubles decide it, counting the cases and
 // the results that differ. Prints its figures.
 //
-//   soft_extended_check [OPERAND_PAIRS]   (default 12,500,000: 1.25 x 10^8 operations)
+//   soft_extended_check [OPERAND_PAIRS]   (default 12,500,000: 1.5 x 10^8 operations, as many right-hand sides)
 #include "tests/support/extended_differential.h"
 
 #include <chrono>

@@ -22,6 +22,80 @@
 
 namespace nelin {
 
+namespace detail {
+
+// The kinds of number a step's formulas are written for: the extended
+// format, and the same formula followed in doubles (QuickFormula).
+struct ExtendedNumbers {
+    Extended operator()(double x) const { return x; }
+    static Extended Product(double a, double b) { return Extended{a} * b; }
+};
+struct QuickNumbers {
+    QuickFormula operator()(double x) const { return QuickFormula::Of(x); }
+    static QuickFormula Product(double a, double b) { return QuickFormula::Product(a, b); }
+};
+
+// A divisor of the steps, x or a x for doubles a and x, made once: the
+// format's, and its reciprocal as the sum of two doubles.
+struct StepDivisor {
+    explicit StepDivisor(double x, double a = 1) : exact(Extended{a} * x), reciprocal(x, a) {}
+    Divisor exact;
+    ReciprocalSum reciprocal;
+};
+inline Extended Divide(const Extended& x, const StepDivisor& by)
+{
+    return nelin::Divide(x, by.exact);
+}
+inline QuickFormula Divide(const QuickFormula& x, const StepDivisor& by)
+{
+    return Divide(x, by.reciprocal);
+}
+
+// RoundToDouble(formula(ExtendedNumbers{})), with the same bits and
+// faults; where the format is the software one, from doubles first where
+// they decide it.
+template <class Formula>
+double RoundedFormula(Formula&& formula)
+{
+    if constexpr (ExtendedInSoftware) {
+        double result = 0;
+        if (formula(QuickNumbers{}).RoundsToDouble(result)) return result;
+    }
+    return RoundToDouble(formula(ExtendedNumbers{}));
+}
+
+// The formulas of a step, each for either kind of number n: h v + y + k3,
+// and so on, each operation rounded to 64 bits in the order written. The
+// scalings by 1/2, 1/4 and 2 are exact.
+template <class Numbers>
+auto MidPosition(Numbers n, double h, double v, double y, double k1)
+{
+    return (Scaled(n.Product(h, v), 0.5) + n(y)) + Scaled(n(k1), 0.25);
+}
+template <class Numbers>
+auto EndPosition(Numbers n, double h, double v, double y, double k3)
+{
+    return (n.Product(h, v) + n(y)) + n(k3);
+}
+// k factor / h + v, factor 1 or 2.
+template <class Numbers>
+auto StageVelocity(Numbers n, double k, double factor, const StepDivisor& byH, double v)
+{
+    return Divide(Scaled(n(k), factor), byH) + n(v);
+}
+template <class Numbers>
+auto NextPosition(Numbers n, double h, double v, double y, double k1, double k2, double k3, const StepDivisor& byThree)
+{
+    return (n.Product(h, v) + n(y)) + Divide((n(k1) + n(k2)) + n(k3), byThree);
+}
+template <class Numbers>
+auto NextVelocity(Numbers n, double k1, double k2, double k3, double k4, const StepDivisor& byThreeH, double v)
+{
+    return Divide(((Scaled(n(k2), 2) + n(k1)) + Scaled(n(k3), 2)) + n(k4), byThreeH) + n(v);
+}
+
+} // namespace detail
+
 // Writes y and v of steps 0 ... n into positions and velocities, which need at
 // least max(n, 0) + 1 entries (checked before anything is written); entries
 // beyond n are left alone. Entry 0 is always written, also when n <= 0.
@@ -48,41 +122,29 @@ void IntegrateRKN(Rhs&& f, Positions& positions, Velocities& velocities,
     // the subnormal ones: then the mid-step time is a sum of two doubles.
     const double halfh = h * 0.5;
     const bool halfExact = halfh * 2 == h;
-    const Divisor byH(H), byThreeH(3 * H), byThree(3);
-    // The velocities of the stages, k / h + v, come from doubles where they
-    // decide them and the format is the software one.
-    const ReciprocalSum overH(h);
-    const auto stageVelocity = [&overH, &byH](double k, const Extended& K, double v, const Extended& V) {
-        double w = 0;
-        if (ExtendedInSoftware && QuickQuotientSum(k, overH, v, w)) return w;
-        return RoundToDouble(Divide(K, byH) + V);
-    };
+    const detail::StepDivisor byH(h), byThreeH(h, 3), byThree(3);
 
     double t = t0;
     double y = y0;
     double v = v0;
+    using detail::RoundedFormula;
     for (std::size_t i = 1; i <= last; ++i) {
-        // Each double that several formulas take is made extended once.
-        const Extended V = v, Y = y;
         const double k1 = ProductToDouble(f(t, y, v), hh);
-        const Extended K1 = k1;
-        const Extended Hv = H * V;
         const double tm = halfExact ? SumToDouble(t, halfh) : RoundToDouble(halfH + t);
-        const double ym = RoundToDouble((Scaled(Hv, 0.5) + Y) + Scaled(K1, 0.25));
-        const double w2 = stageVelocity(k1, K1, v, V);
+        const double ym = RoundedFormula([&](auto numbers) { return detail::MidPosition(numbers, h, v, y, k1); });
+        const double w2 = RoundedFormula([&](auto numbers) { return detail::StageVelocity(numbers, k1, 1, byH, v); });
         const double k2 = ProductToDouble(f(tm, ym, w2), hh);
-        const Extended K2 = k2;
-        const double w3 = stageVelocity(k2, K2, v, V);
+        const double w3 = RoundedFormula([&](auto numbers) { return detail::StageVelocity(numbers, k2, 1, byH, v); });
         const double k3 = ProductToDouble(f(tm, ym, w3), hh);
-        const Extended K3 = k3;
         const double te = SumToDouble(t, h); // the next step's time too
-        const Extended HvY = Hv + Y;
-        const double ye = RoundToDouble(HvY + K3);
-        const double w4 = stageVelocity(2 * k3, Scaled(K3, 2), v, V);
+        const double ye = RoundedFormula([&](auto numbers) { return detail::EndPosition(numbers, h, v, y, k3); });
+        const double w4 = RoundedFormula([&](auto numbers) { return detail::StageVelocity(numbers, k3, 2, byH, v); });
         const double k4 = ProductToDouble(f(te, ye, w4), hh);
 
-        const double newY = RoundToDouble(HvY + ((K1 + K2) + K3) / byThree);
-        const double newV = RoundToDouble(Divide(((Scaled(K2, 2) + K1) + Scaled(K3, 2)) + k4, byThreeH) + V);
+        const double newY =
+            RoundedFormula([&](auto numbers) { return detail::NextPosition(numbers, h, v, y, k1, k2, k3, byThree); });
+        const double newV =
+            RoundedFormula([&](auto numbers) { return detail::NextVelocity(numbers, k1, k2, k3, k4, byThreeH, v); });
         positions[i] = newY;
         velocities[i] = newV;
         t = te;

@@ -99,38 +99,77 @@ inline bool QuickOperand(double x)
     return size == 0 || (size >= 0x1p-300 && size <= 0x1p300);
 }
 
-// 1/x as the sum of two doubles within 2^-104 of it, for an x that is a
-// QuickOperand other than zero; `usable` is false for any other x.
+// 1/x, or 1/(a x) exactly for a second double a, as the sum of two doubles
+// within 2^-102 of it, for QuickOperands other than zero whose product is
+// one; `usable` is false for any others.
 struct ReciprocalSum {
-    explicit ReciprocalSum(double x) : usable(x != 0 && QuickOperand(x))
+    explicit ReciprocalSum(double x, double a = 1)
     {
-        if (usable) soft_detail::ReciprocalAsSum(x, high, low);
+        const double product = a * x;
+        usable = x != 0 && a != 0 && QuickOperand(x) && QuickOperand(a) && QuickOperand(product);
+        if (usable) soft_detail::ReciprocalAsSum(product, soft_detail::ProductError(a, x, product), high, low);
     }
-    bool usable;
+    bool usable = false;
     double high = 0, low = 0;
 };
 
-// RoundToDouble(Extended{a} / x + b) for the x whose reciprocal `over`
-// holds, found in doubles where they decide it, as QuickHorner finds a
-// polynomial: a / x + b is within 2^-100 |a / x| of the sum of two doubles
-// (Dekker's product by the reciprocal, Knuth's sum), and the format's two
-// roundings move its value by at most 2^-64 (|a / x| + |a / x + b|). False
-// otherwise, for the caller to divide: also for an a or b that is not a
-// QuickOperand.
-inline bool QuickQuotientSum(double a, const ReciprocalSum& over, double b, double& result)
-{
-    using namespace soft_detail;
-    if (!over.usable || !QuickOperand(a) || !QuickOperand(b)) return false;
-    const double q = a * over.high;
-    const double qLow = ProductError(a, over.high, q) + a * over.low;
-    const double s = q + b;
-    const double sLow = SumError(q, b, s) + qLow;
-    const double r = s + sLow;
-    const double bound = 0x1.01p-64 * (std::fabs(q) + std::fabs(s)) + 0x1p-100 * std::fabs(q) + 0x1p-900;
-    if (!RoundsAllWithin(r, SumError(s, sLow, r), bound)) return false;
-    result = r;
-    return true;
-}
+// A formula of doubles in the extended format, each of its steps rounded to
+// 64 bits, followed in doubles: its exact value lies within 2^-100 `size`
+// of high + low (Knuth's sums and Dekker's products keep the errors of the
+// doubles' steps beside them, the reciprocals are sums of two doubles), and
+// the format's roundings move its value from the exact one by at most
+// 2^-64 `size`, which adds up the magnitudes of the rounded steps, carried
+// through the divisions after them. Only for QuickOperands: the sums and
+// products of such numbers, and of a few more steps, neither overflow nor
+// lose their exact errors to underflow; anything else makes it unusable.
+// RoundsToDouble then gives the formula's value rounded to double where
+// every value within the bounds rounds to the same double.
+class QuickFormula {
+public:
+    // x, exactly.
+    static QuickFormula Of(double x) { return {x, 0, 0, QuickOperand(x)}; }
+    // a x b rounded to 64 bits.
+    static QuickFormula Product(double a, double b)
+    {
+        const double p = a * b;
+        return {p, soft_detail::ProductError(a, b, p), std::fabs(p), QuickOperand(a) && QuickOperand(b)};
+    }
+    // Rounded to 64 bits.
+    friend QuickFormula operator+(const QuickFormula& a, const QuickFormula& b)
+    {
+        const double s = a.high_ + b.high_;
+        return {s, soft_detail::SumError(a.high_, b.high_, s) + (a.low_ + b.low_), a.size_ + b.size_ + std::fabs(s),
+                a.usable_ && b.usable_};
+    }
+    // x times a power of two, exactly.
+    friend QuickFormula Scaled(const QuickFormula& x, double factor)
+    {
+        return {x.high_ * factor, x.low_ * factor, x.size_ * std::fabs(factor), x.usable_};
+    }
+    // x over the number whose reciprocal `over` is, rounded to 64 bits.
+    friend QuickFormula Divide(const QuickFormula& x, const ReciprocalSum& over)
+    {
+        const double q = x.high_ * over.high;
+        const double low = soft_detail::ProductError(x.high_, over.high, q) + (x.high_ * over.low + x.low_ * over.high);
+        return {q, low, x.size_ * std::fabs(over.high) + std::fabs(q), x.usable_ && over.usable};
+    }
+    // The formula's value rounded to double, where the doubles decide it.
+    bool RoundsToDouble(double& result) const
+    {
+        const double r = high_ + low_;
+        if (!usable_ || !soft_detail::RoundsAllWithin(r, soft_detail::SumError(high_, low_, r),
+                                                       0x1.01p-64 * size_ + 0x1p-900)) {
+            return false;
+        }
+        result = r;
+        return true;
+    }
+
+private:
+    QuickFormula(double high, double low, double size, bool usable) : high_(high), low_(low), size_(size), usable_(usable) {}
+    double high_, low_, size_;
+    bool usable_;
+};
 
 [[noreturn]] void RaiseFloatFault(FloatFault fault);
 

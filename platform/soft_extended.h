@@ -773,14 +773,15 @@ inline bool RoundsAllWithin(double r, double rest, double bound)
     return std::fabs(rest) + bound < within;
 }
 
-// 1/x as high + low within 2^-104 of it, for |x| in [2^-900, 2^900]: the
-// quotient, and its error from the exact remainder 1 - x high (Sterbenz's
-// difference less Dekker's error).
-inline void ReciprocalAsSum(double x, double& high, double& low)
+// 1/(x + xLow) as high + low within 2^-102 of it, for |x| in [2^-900,
+// 2^900] and |xLow| at most 2^-52 |x|: the quotient, and its error from the
+// exact remainder 1 - x high (Sterbenz's difference less Dekker's error)
+// less xLow high.
+inline void ReciprocalAsSum(double x, double xLow, double& high, double& low)
 {
     high = 1 / x;
     const double p = x * high;
-    low = ((1 - p) - ProductError(x, high, p)) / x;
+    low = (((1 - p) - ProductError(x, high, p)) - xLow * high) / x;
 }
 
 // Horner's rule at a double u in the extended format and rounded to double,

@@ -25,7 +25,7 @@ const char* Name(Operation operation)
 {
     constexpr const char* Names[] = {"+", "-", "*", "/", "<", "==", "to double", "from double", "double + double",
                                      "double * double", "Horner's rule at a double",
-                                     "double / divisor + double"};
+                                     "a step's formulas"};
     return Names[static_cast<int>(operation)];
 }
 

@@ -4,6 +4,7 @@
 // differential test, its fuzz target and the benchmark run; x86-64 only.
 
 #include "model/circuit.h"
+#include "model/integrator.h"
 #include "platform/float_ops.h"
 #include "platform/soft_extended.h"
 
@@ -53,17 +54,17 @@ inline bool SameDouble(double a, double b)
 // DoubleOfProduct give it.
 // HornerOfDouble takes the first operand as a double u: polynomials by
 // Horner's rule at u, rounded as DoubleOfHorner gives them.
-// QuotientSumOfDoubles takes them as doubles a and b: a / x + b for divisors
-// x of many sizes, rounded as QuickQuotientSum gives it where it decides it.
+// StepFormulas takes them as doubles: the integrator's formulas of a step
+// at values made of them, followed in doubles where they decide them.
 enum class Operation {
     Add, Subtract, Multiply, Divide, Less, Equal, ToDouble, FromDouble, SumOfDoubles, ProductOfDoubles, HornerOfDouble,
-    QuotientSumOfDoubles
+    StepFormulas
 };
 inline constexpr Operation Operations[] = {Operation::Add,          Operation::Subtract,  Operation::Multiply,
                                            Operation::Divide,       Operation::Less,      Operation::Equal,
                                            Operation::ToDouble,     Operation::FromDouble, Operation::SumOfDoubles,
                                            Operation::ProductOfDoubles, Operation::HornerOfDouble,
-                                           Operation::QuotientSumOfDoubles};
+                                           Operation::StepFormulas};
 
 // A sum of doubles rounds twice differently from once only near a midpoint
 // between two doubles, which a random b seldom reaches: b's significand is
@@ -105,19 +106,32 @@ inline bool HornerAgrees(double u)
     return all(u) && (!std::isfinite(u) || all(std::ldexp(significand, exponent % 12 - 9)));
 }
 
-// a / x + b where doubles decide it against the x87's, for divisors of
-// many sizes (a step, the largest step, and beyond the quick range), and
-// also with b nearly cancelling a / x.
-inline bool QuotientSumAgrees(double a, double b)
+// The integrator's formulas of a step followed in doubles, where they
+// decide them, against the x87's: at steps of many sizes (the largest, a
+// backward one, and beyond the quick range), at values made of a and b, and
+// at values where a formula's terms nearly cancel.
+inline bool StepFormulasAgree(double a, double b)
 {
-    static constexpr double Divisors[] = {1e-4, -5e-5, 3, 0.1, 7e-300, 1e300, 0x1p-300, 6.02e23};
-    for (const double x : Divisors) {
-        const ReciprocalSum over(x);
-        const double quotient = static_cast<double>(static_cast<long double>(a) / x);
-        for (const double addend : {b, -quotient, -quotient * (1 + 0x1p-40)}) {
-            double quick = 0;
-            if (QuickQuotientSum(a, over, addend, quick) &&
-                !SameDouble(quick, static_cast<double>(static_cast<long double>(a) / x + addend))) {
+    using detail::ExtendedNumbers;
+    using detail::QuickNumbers;
+    const auto agrees = [](auto formula) {
+        double quick = 0;
+        return !formula(QuickNumbers{}).RoundsToDouble(quick) ||
+               SameDouble(quick, static_cast<double>(formula(ExtendedNumbers{})));
+    };
+    static constexpr double Steps[] = {1e-4, -1e-4, 5e-5, 0.1, 3, 7e-300};
+    for (const double h : Steps) {
+        const detail::StepDivisor byH(h), byThreeH(h, 3), byThree(3);
+        const double v = a, hv = h * v;
+        // h v + y, and k1 + 2 k2 + 2 k3 + k4, nearly cancel in the second set.
+        for (const auto& [y, k1, k2, k3, k4] : {std::array<double, 5>{b, a * h * h, -b * h, b * 1e-3, a * 0.7},
+                                               std::array<double, 5>{-hv * (1 + 0x1p-45), b, a * h, -b, -2 * a * h - b}}) {
+            if (!agrees([&](auto n) { return detail::MidPosition(n, h, v, y, k1); }) ||
+                !agrees([&](auto n) { return detail::EndPosition(n, h, v, y, k3); }) ||
+                !agrees([&](auto n) { return detail::StageVelocity(n, k2, 1, byH, v); }) ||
+                !agrees([&](auto n) { return detail::StageVelocity(n, k3, 2, byH, v); }) ||
+                !agrees([&](auto n) { return detail::NextPosition(n, h, v, y, k1, k2, k3, byThree); }) ||
+                !agrees([&](auto n) { return detail::NextVelocity(n, k1, k2, k3, k4, byThreeH, v); })) {
                 return false;
             }
         }
@@ -155,8 +169,8 @@ inline bool Agrees(Operation operation, long double a, long double b)
     }
     case Operation::HornerOfDouble:
         return HornerAgrees(static_cast<double>(a));
-    case Operation::QuotientSumOfDoubles:
-        return QuotientSumAgrees(static_cast<double>(a), static_cast<double>(b));
+    case Operation::StepFormulas:
+        return StepFormulasAgree(static_cast<double>(a), static_cast<double>(b));
     }
     const double d = static_cast<double>(a);
     return SameBits(SoftExtended(d), static_cast<long double>(d));

@@ -119,39 +119,40 @@ struct ReciprocalSum {
 // doubles' steps beside them, the reciprocals are sums of two doubles), and
 // the format's roundings move its value from the exact one by at most
 // 2^-64 `size`, which adds up the magnitudes of the rounded steps, carried
-// through the divisions after them. Only for QuickOperands: the sums and
-// products of such numbers, and of a few more steps, neither overflow nor
-// lose their exact errors to underflow; anything else makes it unusable.
+// through the divisions after them. Only for QuickOperands, scalings by 2,
+// 1/2 and 1/4 and at most one division: then the numbers formed neither
+// overflow nor underflow where an exact error is taken, and what underflow
+// elsewhere loses is below 2^-900; anything else makes it unusable.
 // RoundsToDouble then gives the formula's value rounded to double where
 // every value within the bounds rounds to the same double.
 class QuickFormula {
 public:
     // x, exactly.
-    static QuickFormula Of(double x) { return {x, 0, 0, QuickOperand(x)}; }
+    static QuickFormula Of(double x) { return {x, 0, 0, QuickOperand(x), false}; }
     // a x b rounded to 64 bits.
     static QuickFormula Product(double a, double b)
     {
         const double p = a * b;
-        return {p, soft_detail::ProductError(a, b, p), std::fabs(p), QuickOperand(a) && QuickOperand(b)};
+        return {p, soft_detail::ProductError(a, b, p), std::fabs(p), QuickOperand(a) && QuickOperand(b), false};
     }
     // Rounded to 64 bits.
     friend QuickFormula operator+(const QuickFormula& a, const QuickFormula& b)
     {
         const double s = a.high_ + b.high_;
         return {s, soft_detail::SumError(a.high_, b.high_, s) + (a.low_ + b.low_), a.size_ + b.size_ + std::fabs(s),
-                a.usable_ && b.usable_};
+                a.usable_ && b.usable_, a.divided_ || b.divided_};
     }
     // x times a power of two, exactly.
     friend QuickFormula Scaled(const QuickFormula& x, double factor)
     {
-        return {x.high_ * factor, x.low_ * factor, x.size_ * std::fabs(factor), x.usable_};
+        return {x.high_ * factor, x.low_ * factor, x.size_ * std::fabs(factor), x.usable_, x.divided_};
     }
     // x over the number whose reciprocal `over` is, rounded to 64 bits.
     friend QuickFormula Divide(const QuickFormula& x, const ReciprocalSum& over)
     {
         const double q = x.high_ * over.high;
         const double low = soft_detail::ProductError(x.high_, over.high, q) + (x.high_ * over.low + x.low_ * over.high);
-        return {q, low, x.size_ * std::fabs(over.high) + std::fabs(q), x.usable_ && over.usable};
+        return {q, low, x.size_ * std::fabs(over.high) + std::fabs(q), x.usable_ && over.usable && !x.divided_, true};
     }
     // The formula's value rounded to double, where the doubles decide it.
     bool RoundsToDouble(double& result) const
@@ -166,9 +167,12 @@ public:
     }
 
 private:
-    QuickFormula(double high, double low, double size, bool usable) : high_(high), low_(low), size_(size), usable_(usable) {}
+    QuickFormula(double high, double low, double size, bool usable, bool divided)
+        : high_(high), low_(low), size_(size), usable_(usable), divided_(divided)
+    {
+    }
     double high_, low_, size_;
-    bool usable_;
+    bool usable_, divided_;
 };
 
 [[noreturn]] void RaiseFloatFault(FloatFault fault);

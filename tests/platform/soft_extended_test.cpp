@@ -108,6 +108,28 @@ TEST(QuickHorner, AgreesWithTheHardwareWhereItDecides)
     EXPECT_GT(refused, 1000);
 }
 
+// What QuickFormula cannot bound it leaves to the format: operands outside
+// its range, a reciprocal of zero, a second division.
+TEST(QuickFormula, RefusesWhatItCannotBound)
+{
+    const ReciprocalSum three(3), zero(0);
+    const QuickFormula one = QuickFormula::Of(1);
+    struct Row { const char* name; QuickFormula formula; bool decides; };
+    for (const Row& row : {Row{"1 + 2", one + QuickFormula::Of(2), true},
+                           Row{"(1 + 4) / 3", Divide(one + QuickFormula::Of(4), three), true},
+                           Row{"a subnormal", one + QuickFormula::Of(1e-310), false},
+                           Row{"2^301", one + QuickFormula::Of(0x1p301), false},
+                           Row{"a product with 2^-301", QuickFormula::Product(0x1p-301, 1), false},
+                           Row{"over 0", Divide(one, zero), false},
+                           Row{"two divisions", Divide(Divide(one, three) + one, three), false}}) {
+        double result = 0;
+        EXPECT_EQ(row.formula.RoundsToDouble(result), row.decides) << row.name;
+    }
+    double result = 0;
+    ASSERT_TRUE(Divide(one + QuickFormula::Of(4), three).RoundsToDouble(result));
+    EXPECT_EQ(result, static_cast<double>(5.0L / 3));
+}
+
 TEST(SoftExtended, AgreesWithTheHardwareOnRandomAndEdgeOperands)
 {
     Operands operands(20261212);

@@ -81,7 +81,7 @@ inline bool QuickRhs(const Conductance& conductance, const RhsDivisors& by, doub
 {
     using namespace soft_detail;
     const double gHigh = conductance.High(), gLow = conductance.Low();
-    if (!by.overL.usable || !by.overC.usable || gHigh == 0 || !QuickOperand(gHigh) || !QuickOperand(uc) ||
+    if (!by.overL.usable || !by.overC.usable || !QuickOperand(gHigh) || !QuickOperand(uc) ||
         !QuickOperand(duc)) {
         return false;
     }

@@ -124,8 +124,9 @@ inline bool StepFormulasAgree(double a, double b)
         const detail::StepDivisor byH(h), byThreeH(h, 3), byThree(3);
         const double v = a, hv = h * v;
         // h v + y, and k1 + 2 k2 + 2 k3 + k4, nearly cancel in the second set.
-        for (const auto& [y, k1, k2, k3, k4] : {std::array<double, 5>{b, a * h * h, -b * h, b * 1e-3, a * 0.7},
-                                               std::array<double, 5>{-hv * (1 + 0x1p-45), b, a * h, -b, -2 * a * h - b}}) {
+        for (const std::array<double, 5>& values : {std::array<double, 5>{b, a * h * h, -b * h, b * 1e-3, a * 0.7},
+                                                    std::array<double, 5>{-hv * (1 + 0x1p-45), b, a * h, -b, -2 * a * h - b}}) {
+            const double y = values[0], k1 = values[1], k2 = values[2], k3 = values[3], k4 = values[4];
             if (!agrees([&](auto n) { return detail::MidPosition(n, h, v, y, k1); }) ||
                 !agrees([&](auto n) { return detail::EndPosition(n, h, v, y, k3); }) ||
                 !agrees([&](auto n) { return detail::StageVelocity(n, k2, 1, byH, v); }) ||
@@ -307,7 +308,7 @@ private:
     double Sized(int below, int above)
     {
         std::uniform_real_distribution<double> unit(-1, 1);
-        return std::ldexp(unit(random_), static_cast<int>(random_() % (below + above + 1)) - below);
+        return std::ldexp(unit(random_), static_cast<int>(random_() % static_cast<std::uint64_t>(below + above + 1)) - below);
     }
 
     std::mt19937_64 random_;

@@ -47,11 +47,11 @@ public:
             value_ = Divide(1, r_);
             formed_ = true;
             high_ = static_cast<double>(value_);
-            if (std::isfinite(high_)) low_ = static_cast<double>(value_ - Extended{high_});
+            low_ = static_cast<double>(value_ - Extended{high_});
         }
         return value_;
     }
-    // value = high + low exactly; high is infinite beyond the double range.
+    // value = high + low exactly; both are infinite beyond the double range.
     double High() const { return high_; }
     double Low() const { return low_; }
 

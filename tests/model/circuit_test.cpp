@@ -114,6 +114,24 @@ TEST(QuickRhs, AgreesWithTheHardwareWhereItDecides)
     EXPECT_GT(cases.refused[1], 1000);
 }
 
+// What the doubles cannot take, the format works out: an L or C of 0 (where
+// the format faults), a conductance or a voltage outside their magnitudes.
+TEST(QuickRhs, LeavesWhatItCannotTakeToTheFormat)
+{
+    struct Row { const char* name; double r, l, c, uc; };
+    for (const Row& row : {Row{"L = 0", 1000, 0, 0.0001, 0.1}, Row{"C = 0", 1000, 0.01, 0, 0.1},
+                           Row{"R = 1e-320", 1e-320, 0.01, 0.0001, 0.1}, Row{"a subnormal Uc", 1000, 0.01, 0.0001, 1e-310}}) {
+        SimulationParameters p = Defaults(false);
+        p.R = row.r;
+        p.L = row.l;
+        p.C = row.c;
+        detail::Conductance conductance(p.R);
+        conductance.Value();
+        double result = 0;
+        EXPECT_FALSE(detail::QuickRhs(conductance, detail::RhsDivisors(p), 0.001, row.uc, 3, result)) << row.name;
+    }
+}
+
 TEST(StepLimit, LowersOnlyStepsAboveTheMaximum)
 {
     struct Row { double entered, used; };

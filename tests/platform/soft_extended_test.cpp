@@ -106,6 +106,12 @@ TEST(QuickHorner, AgreesWithTheHardwareWhereItDecides)
     }
     EXPECT_GT(decided, 9 * refused);
     EXPECT_GT(refused, 1000);
+    // Outside the magnitudes its bounds allow for, of u or of a coefficient.
+    double result = 0;
+    for (const double u : {0.0, 0x1p-31, 0x1p31, 1e-310}) EXPECT_FALSE(soft_detail::QuickHorner(Square, u, false, result)) << u;
+    for (const double coefficient : {0x1p31, 1e-310}) {
+        EXPECT_FALSE(soft_detail::QuickHorner(std::array<double, 2>{coefficient, 1}, 0.7, false, result)) << coefficient;
+    }
 }
 
 // What QuickFormula cannot bound it leaves to the format: operands outside

@@ -285,15 +285,20 @@ public:
     // of the cancelling ones.
     bool NextAgrees()
     {
-        const Circuit& circuit = circuits_[cases_++ % circuits_.size()];
-        const long double G = 1 / static_cast<long double>(circuit.p.R), L = circuit.p.L;
+        Circuit& circuit = circuits_[cases_++ % circuits_.size()];
+        const long double G = circuit.conductance.Value(), L = circuit.p.L;
         const double uc = Sized(30, 4), g = random_() % 4 == 0 ? 0.0 : Sized(10, 3);
         const bool cancelling = random_() % 2 == 0;
         const double duc = cancelling ? static_cast<double>(-(uc / L) / (G + g)) * (1 + Sized(60, 0)) : Sized(10, 20);
         double quick = 0;
         const bool decides = detail::QuickRhs(circuit.conductance, circuit.by, g, uc, duc, quick);
         ++(decides ? decided : refused)[cancelling ? 1 : 0];
-        return !decides || SameDouble(quick, static_cast<double>(-((G + g) * duc + uc / L) / circuit.p.C));
+        if (!decides) return true;
+        // The model's own right-hand side in the x87's format, with the
+        // slope g held for uc.
+        detail::HeldVoltageTerms held;
+        held.Keep(uc, g);
+        return SameDouble(quick, detail::Rhs(circuit.p, uc, duc, circuit.conductance, circuit.by, held));
     }
 
     long long decided[2] = {}, refused[2] = {}; // of the random rates, of the cancelling ones

@@ -55,7 +55,12 @@ def main():
     if html.count("<title>") != 1 or html.count("default-src 'none';") != 1:
         sys.exit("make_site.py: the page has no title or no content policy to extend")
     html = html.replace("<title>", head + "<title>")
-    html = html.replace("default-src 'none';", "default-src 'none'; manifest-src 'self'; worker-src 'self';")
+    # The sweep's workers stay allowed from blob: addresses: a policy takes
+    # only the first of two directives of one name.
+    if html.count("worker-src blob:") != 1:
+        sys.exit("make_site.py: the page's content policy must allow workers from blob: addresses")
+    html = html.replace("default-src 'none';", "default-src 'none'; manifest-src 'self';")
+    html = html.replace("worker-src blob:", "worker-src 'self' blob:")
     html = html.replace("connect-src data:", "connect-src 'self' data:")
     html = html.replace("img-src data: blob:;", "img-src 'self' data: blob:;")
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:

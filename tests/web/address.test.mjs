@@ -128,7 +128,7 @@ async function serve(folder) {
   return { url: `http://127.0.0.1:${port}/`, close: () => server.kill() };
 }
 
-test("served: installable, its icons as declared, offline after one visit, a new version taken",
+test("served: installable, its icons as declared, offline after one visit with its sweep, a new version taken",
      { skip: chromiumOnly("tell whether a page installs") }, async () => {
   const folder = mkdtempSync(join(tmpdir(), "nelin-site-"));
   cpSync(join(dirname(pagePath), "site"), folder, { recursive: true });
@@ -156,6 +156,9 @@ test("served: installable, its icons as declared, offline after one visit, a new
     await page.waitForSelector("body[data-ready=true]");
     assert.deepEqual((await shown(page)).texts[0], "700");
     assert.deepEqual(await runLog(page), expected, "offline");
+    // The sweep's workers run under the served page's content policy too.
+    await page.click("#sweep-run");
+    await page.waitForFunction(() => document.getElementById("sweep-status").textContent === "hotovo: 26 z 26 behov");
     // A new version published: the next online visit shows it.
     await page.context().setOffline(false);
     const index = join(folder, "index.html");

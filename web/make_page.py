@@ -10,8 +10,9 @@ The core's script comes with its WebAssembly inside as a base64 data
 address. The page takes that out into an element of its own that is not a
 script: a browser parses a script's text as JavaScript before it runs it,
 and half a megabyte of string in it costs a slow phone a tenth of a
-second or more; the view decodes the element's text and compiles it once, for the
-page and for the sweep's workers.
+second or more. A small script in the page's head decodes the element's
+text and starts compiling it, beside the first layout; the module is
+compiled once, for the page and for the sweep's workers.
 
     make_page.py PAGE.html PAGE.css CORE.js VIEW.js TEXTS.json OUT.html"""
 import html

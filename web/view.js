@@ -17,10 +17,8 @@ function coreOptions(wasm) {
 }
 
 (async function () {
-  // The core's WebAssembly stands in the page as base64, outside any script.
-  const base64 = document.getElementById("core-wasm").textContent;
-  const wasm = await WebAssembly.compile(Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64)
-    : Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+  // The core's WebAssembly, compiled since the page's head was read.
+  const wasm = await coreCompiled;
   const module = await NelinCore(coreOptions(wasm));
   const core = new module.PageCore();
   const $ = (id) => document.getElementById(id);
@@ -653,7 +651,9 @@ function coreOptions(wasm) {
     if (sweep) offer(sweepTexts.summaryName, sweep.header + sweep.lines.slice(0, sweep.shown).join(""));
   });
 
-  applyAddress();
+  // Opened with no setup in its address, the page holds the fields and the
+  // box as it was built with them, the core's own: there is nothing to read.
+  if (location.hash.length > 1) applyAddress();
   // A new size, or another screen's pixel ratio, draws the charts anew.
   let resizing = false;
   addEventListener("resize", () => {

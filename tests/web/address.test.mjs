@@ -11,7 +11,8 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { addressRows as rows, defaults, names, options } from "./address_rows.mjs";
-import { batch, chromiumOnly, inFirefox, launch, launchWithProfile, open, openIn, pagePath, savedLog } from "./page.mjs";
+import { batch, chromiumOnly, inFirefox, launch, launchWithProfile, open, openIn, pagePath, savedLog, untilReady }
+  from "./page.mjs";
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -47,7 +48,7 @@ test("an address fills the fields and the box, and a run gives nelin-batch's log
     // Each address opened afresh, not as a jump within the page.
     await page.goto("about:blank");
     await page.goto(fileAddress + row.fragment);
-    await page.waitForSelector("body[data-ready=true]");
+    await untilReady(page);
     const expected = { ...defaults, ...row.set };
     const state = await shown(page);
     assert.deepEqual(state.texts, names.map((name) => expected[name]), row.name);
@@ -73,7 +74,7 @@ test("typing follows in the address; reload, Back and Forward keep the setup and
   assert.equal(await page.evaluate(() => history.length), entries, "no history entry per keystroke");
   const expected = batch(["--steps", "1000", "--uc", "-0.05", "--diode", "--log", "-"]).stdout;
   const check = async (what) => {
-    await page.waitForSelector("body[data-ready=true]");
+    await untilReady(page);
     const state = await shown(page);
     assert.deepEqual(state.texts, ["1000", "0.0001", "0.12", "1000", "0.01", "0.0001", "-0.05"], what);
     assert.equal(state.diode, true, what);
@@ -95,7 +96,7 @@ test("typing follows in the address; reload, Back and Forward keep the setup and
   await page.click("#CheckBox1");
   assert.equal(new URL(page.url()).hash, "#steps=1000&uc=-0.05");
   await page.reload();
-  await page.waitForSelector("body[data-ready=true]");
+  await untilReady(page);
   assert.equal((await shown(page)).diode, false);
   assert.deepEqual(await runLog(page), batch(["--steps", "1000", "--uc", "-0.05", "--log", "-"]).stdout);
   await page.context().close();
@@ -150,10 +151,10 @@ test("served: installable, its icons as declared, offline after one visit with i
     const expected = batch(["--steps", "700", "--diode", "--log", "-"]).stdout;
     // Controlled by the worker from the next load on.
     await page.reload();
-    await page.waitForSelector("body[data-ready=true]");
+    await untilReady(page);
     await page.context().setOffline(true);
     await page.reload();
-    await page.waitForSelector("body[data-ready=true]");
+    await untilReady(page);
     assert.deepEqual((await shown(page)).texts[0], "700");
     assert.deepEqual(await runLog(page), expected, "offline");
     // The sweep's workers run under the served page's content policy too.
@@ -166,7 +167,7 @@ test("served: installable, its icons as declared, offline after one visit with i
     const later = new Date(Date.now() + 10000);
     utimesSync(index, later, later);
     await page.reload();
-    await page.waitForSelector("body[data-ready=true]");
+    await untilReady(page);
     assert.equal(await page.evaluate(() => document.querySelector('meta[name="nelin-version"]')?.content), "2");
   } finally {
     await context.close();

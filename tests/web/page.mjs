@@ -61,8 +61,25 @@ export async function openIn(context, address, prepare = async () => {}) {
   page.on("pageerror", (error) => page.errors.push(error.message));
   await prepare(page);
   await page.goto(address);
-  await page.waitForSelector("body[data-ready=true]");
+  await untilReady(page);
   return page;
+}
+
+// Until the page says it is ready, told by the page rather than asked each
+// frame: the benchmark times the opening, and a poll would run on the
+// page's own thread meanwhile.
+export async function untilReady(page) {
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const ready = () => document.body.dataset.ready === "true";
+    if (ready()) return resolve();
+    const watch = new MutationObserver(() => {
+      if (!ready()) return;
+      watch.disconnect();
+      resolve();
+    });
+    watch.observe(document.body, { attributes: true, attributeFilter: ["data-ready"] });
+    setTimeout(() => reject(new Error("the page did not become ready in 30 s")), 30000);
+  }));
 }
 
 // The options of nelin-batch as the page's fields and box.

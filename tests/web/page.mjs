@@ -72,13 +72,14 @@ export async function untilReady(page) {
   await page.evaluate(() => new Promise((resolve, reject) => {
     const ready = () => document.body.dataset.ready === "true";
     if (ready()) return resolve();
+    const late = setTimeout(() => reject(new Error("the page did not become ready in 30 s")), 30000);
     const watch = new MutationObserver(() => {
       if (!ready()) return;
       watch.disconnect();
+      clearTimeout(late);
       resolve();
     });
     watch.observe(document.body, { attributes: true, attributeFilter: ["data-ready"] });
-    setTimeout(() => reject(new Error("the page did not become ready in 30 s")), 30000);
   }));
 }
 

@@ -18,15 +18,11 @@
 
 namespace nelin {
 
-// Whether the extended format is the software one, where formulas whose
-// results doubles can decide are worked out in doubles first.
+// ExtendedInSoftware tells whether the extended format is the software
+// one, where formulas whose results doubles can decide are worked out in
+// doubles first.
 #if LDBL_MANT_DIG == 64 && !defined(NELIN_SOFT_EXTENDED)
 inline constexpr bool ExtendedInSoftware = false;
-#else
-inline constexpr bool ExtendedInSoftware = true;
-#endif
-
-#if LDBL_MANT_DIG == 64 && !defined(NELIN_SOFT_EXTENDED)
 using Extended = long double;
 inline Extended Abs(Extended x)
 {
@@ -51,6 +47,7 @@ private:
     Extended value_;
 };
 #else
+inline constexpr bool ExtendedInSoftware = true;
 using Extended = SoftExtended;
 // A divisor for many divisions, made once: the software format divides by
 // the reciprocal of its significand.
@@ -266,11 +263,11 @@ private:
 template <std::size_t N>
 double HornerToDouble(const std::array<double, N>& c, double u, bool timesU)
 {
-#if LDBL_MANT_DIG == 64 && !defined(NELIN_SOFT_EXTENDED)
-    return RoundToDouble(Horner(c, Extended{u}, timesU));
-#else
-    return Finite(DoubleOfHorner(c, u, timesU));
-#endif
+    if constexpr (ExtendedInSoftware) {
+        return Finite(DoubleOfHorner(c, u, timesU));
+    } else {
+        return RoundToDouble(Horner(c, Extended{u}, timesU));
+    }
 }
 
 } // namespace nelin
